@@ -1,0 +1,1 @@
+// The one file that knows every screen: each row opens one by its id.
