@@ -1,0 +1,66 @@
+#pragma once
+
+// What nodes draw with: textured or plain quads on the logical screen, batched, with scissor clipping.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+/// A picture in video memory. It outlives a purge of the cache while something still holds it, and is uploaded again
+/// after the GL surface is re-created.
+class Texture {
+public:
+    virtual ~Texture() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    /// Colour already multiplied by alpha, as the blending must know.
+    virtual bool premultiplied() const = 0;
+    /// No pixel is see-through, so it can be drawn without blending.
+    virtual bool opaque() const = 0;
+    /// Where it came from, for the log.
+    virtual const std::string& source() const = 0;
+};
+
+/// A rectangle of a texture, as a sheet names it.
+struct SpriteFrame {
+    std::shared_ptr<Texture> texture;
+    /// In texture pixels, top-left origin, as the sheet writes it; when rotated, the picture lies turned a quarter
+    /// clockwise and `rect` gives the unrotated width and height.
+    Rect rect;
+    bool rotated = false;
+    /// The trimmed picture's centre relative to the untrimmed one's, in pixels, y up.
+    Point offset;
+    Size originalSize;
+};
+
+struct Vertex {
+    float x = 0, y = 0;  // logical screen
+    float u = 0, v = 0;  // texture, 0..1, v down
+    Color4 color;        // not premultiplied
+};
+
+/// Corners in the order bottom-left, bottom-right, top-left, top-right.
+struct Quad {
+    Vertex corners[4];
+};
+
+enum class Blend { Normal, Additive };
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    /// Queues a quad; a null texture draws plain colour. Quads with the same texture and blend are drawn together.
+    virtual void drawQuad(const Texture* texture, const Quad& quad, Blend blend = Blend::Normal) = 0;
+    /// Clips what follows to `area` of the logical screen, within any clip already in force.
+    virtual void pushClip(const Rect& area) = 0;
+    virtual void popClip() = 0;
+    /// The logical screen's part that the window shows, so that nodes outside it can be skipped.
+    virtual Rect visibleArea() const = 0;
+};
+
+}  // namespace engine
