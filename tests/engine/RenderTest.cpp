@@ -64,11 +64,11 @@ TEST_F(RenderTest, ClipFollowsScaleAndLetterboxAndNests) {
     renderer_->popClip();
     const Image frame = end();
     // Window x = logical / 4, y = 28 + logical / 4.
-    EXPECT_TRUE(near(pixel(frame, 100, 78), {0, 255, 0, 255}));  // inside both
-    EXPECT_TRUE(near(pixel(frame, 50, 78), {128, 0, 0, 255}));   // inside the outer clip only
-    EXPECT_TRUE(near(pixel(frame, 130, 78), {0, 0, 0, 255}));    // right of both
-    EXPECT_TRUE(near(pixel(frame, 100, 30), {0, 0, 0, 255}));    // below both
-    EXPECT_TRUE(near(pixel(frame, 100, 105), {0, 0, 0, 255}));   // above both
+    EXPECT_TRUE(near(pixel(frame, 100, 78), {128, 127, 0, 255}));  // inside both: green, then red over it
+    EXPECT_TRUE(near(pixel(frame, 50, 78), {128, 0, 0, 255}));     // inside the outer clip only
+    EXPECT_TRUE(near(pixel(frame, 130, 78), {0, 0, 0, 255}));      // right of both
+    EXPECT_TRUE(near(pixel(frame, 100, 30), {0, 0, 0, 255}));      // below both
+    EXPECT_TRUE(near(pixel(frame, 100, 105), {0, 0, 0, 255}));     // above both
 }
 
 TEST_F(RenderTest, BatchesByTextureAndSkipsWhatTheWindowDoesNotShow) {
