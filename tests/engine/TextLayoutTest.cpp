@@ -1,7 +1,6 @@
 #include <string>
 
-#include <gtest/gtest.h>
-
+#include "RenderFixture.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
 
