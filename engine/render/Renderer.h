@@ -50,6 +50,12 @@ struct Quad {
 
 enum class Blend { Normal, Additive };
 
+/// What a frame took to draw.
+struct FrameCounts {
+    int drawCalls = 0;
+    int quads = 0;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -63,6 +69,8 @@ public:
     virtual Rect visibleArea() const = 0;
     /// Window pixels to a logical unit, so that text can be drawn sharp.
     virtual float pixelScale() const { return 1; }
+    /// What the frame before this one took.
+    virtual FrameCounts lastFrameCounts() const { return {}; }
 };
 
 }  // namespace engine
