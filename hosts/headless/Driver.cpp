@@ -81,7 +81,7 @@ void touch(TouchPhase phase, float x, float y) {
 }  // namespace
 
 Driver::Driver(std::unique_ptr<engine::Application> application)
-    : runner_(std::make_unique<GameRunner>(application ? std::move(application) : engine::createApplication())) {}
+    : runner_(std::make_unique<GameRunner>(std::move(application))) {}
 
 Driver::~Driver() {
     runner_.reset();
