@@ -26,7 +26,7 @@ Request::Request(std::string_view method) {
 Request Request::fromBody(std::string body) {
     Request request;
     request.body_ = std::move(body);
-    request.hasValue_ = !body_.ends_with(kValue);
+    request.hasValue_ = !request.body_.ends_with(kValue);
     return request;
 }
 
