@@ -22,6 +22,7 @@ public:
     void dispatch(const std::function<void(const engine::HttpResponse&)>&) override {}
     int outstanding() const override { return 0; }
     void setLimits(engine::HttpLimits) override {}
+    void stop() override {}
 
     std::vector<engine::HttpRequest> sent() const {
         std::lock_guard guard(lock_);
