@@ -61,6 +61,8 @@ public:
     virtual void popClip() = 0;
     /// The logical screen's part that the window shows, so that nodes outside it can be skipped.
     virtual Rect visibleArea() const = 0;
+    /// Window pixels to a logical unit, so that text can be drawn sharp.
+    virtual float pixelScale() const { return 1; }
 };
 
 }  // namespace engine
