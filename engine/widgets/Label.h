@@ -2,10 +2,13 @@
 
 // A line or box of text in a TrueType font.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/text/TextLayout.h"
 
@@ -47,7 +50,14 @@ public:
     void draw(Renderer& renderer, const Transform& world, std::uint8_t opacity) override;
 
 private:
+    struct GlyphQuad {
+        const Texture* texture;
+        std::array<Point, 4> corners;  // in the label's box
+        std::array<Point, 4> uv;
+    };
+
     void relayout();
+    void buildQuads(int pixelSize);
 
     std::string text_;
     std::string fontName_;
@@ -57,6 +67,9 @@ private:
     TextAlign horizontal_ = TextAlign::Left;
     VerticalAlign vertical_ = VerticalAlign::Top;
     TextLayout layout_;
+    std::vector<GlyphQuad> quads_;
+    int quadsPixelSize_ = 0;  // 0: to be built
+    std::uint32_t quadsGeneration_ = 0;
 };
 
 }  // namespace engine
