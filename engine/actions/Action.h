@@ -43,7 +43,10 @@ protected:
     Node* target_ = nullptr;
 
 private:
+    friend class ActionManager;
+
     int tag_ = kNoTag;
+    bool begun_ = false;  // started by the manager
 };
 
 /// An action of a fixed duration that maps its progress, 0 to 1, onto the target with `update`.

@@ -30,6 +30,7 @@ public:
     static Ref<CallFunc> create(std::function<void()> call);
     static Ref<CallFunc> create(std::function<void(Node* target)> call);
     explicit CallFunc(std::function<void(Node*)> call) : IntervalAction(0), call_(std::move(call)) {}
+    void start(Node* target) override;
     void update(float progress) override;
 
 private:
@@ -51,7 +52,7 @@ public:
     void update(float progress) override;
 };
 
-/// Removes the target from its parent, with clean-up, once the running step is over.
+/// Removes the target from its parent, with clean-up; what runs after it in a sequence is stopped with it.
 class RemoveSelf : public IntervalAction {
 public:
     static Ref<RemoveSelf> create();

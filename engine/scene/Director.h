@@ -129,8 +129,10 @@ private:
     struct Hook {
         int id;
         std::function<void()> run;
+        bool removed;
     };
-    std::vector<Hook> hooks_;
+    std::vector<std::shared_ptr<Hook>> hooks_;
+    bool hooksRemoved_ = false;
     int nextHookId_ = 1;
     Ref<Node> statsOverlay_;
     Size designSize_{1024, 576};

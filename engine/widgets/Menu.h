@@ -41,6 +41,7 @@ public:
 
 private:
     Ref<MenuItem> tracked_;
+    int finger_ = -1;  // the touch this menu claimed, or -1
     int menuPriority_ = kMenuTouchPriority;
     bool enabled_ = true;
 };

@@ -77,7 +77,7 @@ private:
     std::string normalName_;
 };
 
-/// An item that is a label (or any node): it grows a little while pressed and greys out while disabled.
+/// An item that is a label (or any node): it greys out while disabled.
 class MenuItemLabel : public MenuItem {
 public:
     static Ref<MenuItemLabel> create(Ref<Node> label, MenuCallback callback = {});
@@ -90,6 +90,7 @@ public:
 private:
     Ref<Node> label_;
     Color3 color_;
+    bool greyed_ = false;
 };
 
 /// An item that steps through sub-items, one shown at a time, each press moving to the next.

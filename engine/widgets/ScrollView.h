@@ -73,13 +73,18 @@ private:
     Point clamp(Point offset) const;
     void moveContainer(Point offset);
     void glide(float seconds);
+    void slide(float seconds);
+    void startSlide(Point to);
     void stopGliding();
 
     Ref<Node> container_;
     ScrollViewDelegate* delegate_ = nullptr;
     ScrollDirection direction_ = ScrollDirection::Both;
     Point velocity_;  // logical units a second
-    Point glideTarget_;
+    Point slideFrom_;
+    Point slideTo_;
+    float slideElapsed_ = 0;
+    double lastMoveTime_ = 0;
     int fingerId_ = -1;
     bool bounceable_ = true;
     bool touchEnabled_ = true;

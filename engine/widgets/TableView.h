@@ -60,6 +60,7 @@ public:
     void updateCellAtIndex(unsigned idx);
     unsigned cellCount() const { return count_; }
 
+    void onEnter() override;
     void touchEnded(const Touch& touch) override;
 
 protected:
