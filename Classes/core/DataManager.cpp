@@ -1,19 +1,19 @@
 #include "core/DataManager.h"
 
-#include <rapidjson/document.h>
-
+#include "core/Format.h"
+#include "core/JsonReader.h"
 #include "core/Messages.h"
+#include "core/VUser.h"
 #include "engine/base/Log.h"
 #include "engine/net/Http.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Director.h"
 
 namespace rpg {
 
 namespace {
 
 constexpr std::string_view kServicePath = "/php/game/index.php";
-
-// Iterative, so that a deeply nested answer cannot overflow the stack.
-constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag;
 
 Answer answerOf(Answer::Outcome outcome, const engine::HttpResponse& response) {
     Answer answer;
@@ -110,30 +110,56 @@ Answer DataManager::parserCallback(const engine::HttpResponse& response) {
         return answerOf(Answer::Outcome::Failed, response);
     }
 
-    rapidjson::Document document;
-    document.Parse<kParseFlags>(response.data.data(), response.data.size());
-    if (document.HasParseError() || !document.IsObject()) return dropped();
+    const JsonReader document = JsonReader::parse(response.data);
+    if (!document.ok() || !document.isObject()) return dropped();
 
-    if (const auto msg = document.FindMember("msg"); msg != document.MemberEnd()) {
-        if (!msg->value.IsString()) return dropped();
+    if (document.has("msg")) {
+        const auto msg = document.member("msg");
+        if (!msg.isText()) return dropped();
         Answer answer = answerOf(Answer::Outcome::Refused, response);
-        answer.textId.assign(msg->value.GetString(), msg->value.GetStringLength());
+        answer.textId = msg.asText();
         settleFight(response.request.body, false);
         messages().showWord(answer.textId);
         return answer;
     }
 
-    if (const auto notice = document.FindMember("notice"); notice != document.MemberEnd()) {
-        if (!notice->value.IsString()) return dropped();
-        messages().showWord({notice->value.GetString(), notice->value.GetStringLength()});
-    } else if (const auto info = document.FindMember("info"); info != document.MemberEnd()) {
-        if (!info->value.IsObject()) return dropped();
-        // The reward merge joins here with the player record.
+    if (document.has("notice")) {
+        const auto notice = document.member("notice");
+        if (!notice.isText()) return dropped();
+        messages().showWord(notice.asText());
+    } else if (const auto info = document.optionalObject("info")) {
+        // Checked whole before anything is merged; before login there is nobody to merge into.
+        if (!(user ? user->addDrop(*info) : VUser::checkDrop(*info))) return dropped();
+    } else if (!document.ok()) {
+        return dropped();
     }
 
     Answer answer = answerOf(Answer::Outcome::Usable, response);
     answer.body = response.data;
     return answer;
+}
+
+void DataManager::endAll() {
+    engine::host().closeGame();
+    engine::Director::instance().end();
+}
+
+void DataManager::setResRoot(std::string root) {
+    if (!root.ends_with('/')) root += '/';
+    resRoot = root;
+    tables.setRoot(std::move(root));
+}
+
+std::string DataManager::findResPath(std::string_view path) const {
+    return rpg::findResPath(resRoot, path);
+}
+
+std::string DataManager::toString(int value) {
+    return rpg::toString(value);
+}
+
+std::string DataManager::toTime(int seconds) const {
+    return rpg::toTime(seconds, tables);
 }
 
 }  // namespace rpg

@@ -6,12 +6,15 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/ConfigTable.h"
 #include "core/Request.h"
 #include "core/Singleton.h"
+#include "core/Tables.h"
 
 namespace engine {
 class HttpClient;
@@ -79,6 +82,23 @@ public:
     /// A waiting request is outstanding.
     bool isWaiting() const { return waiting_; }
 
+    /// Asks the host to close the game and ends the main loop.
+    void endAll();
+
+    // Tables and files.
+    /// Sets the resource root, which ends in "/" from then on; tables and files are found under it.
+    void setResRoot(std::string root);
+    bool loadConfig(Table number) { return tables.loadConfig(number); }
+    Row getConfig(Table number, std::string_view id) const { return tables.getConfig(number, id); }
+    Row getConfig(Table number, int id) const { return tables.getConfig(number, id); }
+    int getLevelLock(int key) const { return tables.getLevelLock(key); }
+    /// An interface text by its id.
+    std::string text(int id) const { return tables.text(id); }
+    /// A file under the resource root, or the default icon when it is missing.
+    std::string findResPath(std::string_view path) const;
+    static std::string toString(int value);
+    std::string toTime(int seconds) const;
+
     /// The first look at every answer: clears the waiting flag, shows "msg" and "notice", merges "info" into the
     /// player, and says whether a screen should handle the answer.
     Answer parserCallback(const engine::HttpResponse& response);
@@ -86,20 +106,32 @@ public:
     /// brought none lets the next battle request through.
     void settleFight(std::string_view request, bool battleStarted);
 
+    Tables tables;
+
     // From the host.
     std::string uin;
-    /// Ends in "/".
+    /// Ends in "/"; set with `setResRoot`.
     std::string resRoot;
     std::string chatHost;
     std::atomic<bool> shaken{false};
 
     // From the login answer.
     std::string server;
-    std::shared_ptr<VUser> user;
+    std::unique_ptr<VUser> user;
     std::vector<_msg_> msgs;
     /// Seconds of the branch-quest and training timers, -1 when none runs.
     int zhixian = -1;
     int xiulian = -1;
+    /// What the login answer gives the town's display; it takes them when it is built.
+    struct DisplayStart {
+        std::optional<int> first;
+        std::optional<int> gift;
+        /// An online reward is pending ("seat").
+        bool onlineReward = false;
+        int onlineRewardCount = 0;
+        std::optional<int> rcvTime;
+        std::optional<std::string> dropId;
+    } displayStart;
 
     // Where the player is and what the screens share.
     std::string sceneId;

@@ -4,8 +4,7 @@
 
 namespace rpg {
 
-engine::Ref<engine::Label> makeLabel(std::string_view text, float size, engine::Point position,
-                                     engine::Color3 color) {
+engine::Ref<engine::Label> makeLabel(std::string_view text, float size, engine::Point position, engine::Color3 color) {
     auto label = engine::Label::create(text, kFont, size);
     if (!label) return nullptr;
     label->setAnchorPoint({0, 0});

@@ -2,10 +2,12 @@
 
 // Stand-ins for what the session talks to: the HTTP client, the dialogs and the log.
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/KeepAlive.h"
 #include "core/Messages.h"
 #include "engine/base/Log.h"
 #include "engine/net/Http.h"
@@ -94,6 +96,20 @@ public:
 private:
     mutable std::mutex lock_;
     std::vector<std::string> lines_;
+};
+
+/// Time stands still until the test moves it; a sleeper waits to be woken by `KeepAlive::settle`.
+class HandClock final : public KeepAliveClock {
+public:
+    TimePoint now() const override { return TimePoint(std::chrono::seconds(seconds_.load())); }
+    void sleepUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& lock, TimePoint) override {
+        wake.wait(lock);
+    }
+    std::int64_t seconds() const { return seconds_.load(); }
+    void advance(std::chrono::seconds by) { seconds_ += by.count(); }
+
+private:
+    std::atomic<std::int64_t> seconds_{1000};
 };
 
 }  // namespace rpg::fake

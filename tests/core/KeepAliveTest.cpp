@@ -10,20 +10,6 @@ namespace {
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 
-/// Time stands still until the test moves it; a sleeper waits to be woken by `KeepAlive::settle`.
-class HandClock final : public KeepAliveClock {
-public:
-    TimePoint now() const override { return TimePoint(std::chrono::seconds(seconds_.load())); }
-    void sleepUntil(std::condition_variable& wake, std::unique_lock<std::mutex>& lock, TimePoint) override {
-        wake.wait(lock);
-    }
-    std::int64_t seconds() const { return seconds_.load(); }
-    void advance(std::chrono::seconds by) { seconds_ += by.count(); }
-
-private:
-    std::atomic<std::int64_t> seconds_{1000};
-};
-
 class KeepAliveThreads : public ::testing::Test {
 protected:
     /// Moves the clock in steps, letting every thread look at each step.
@@ -38,7 +24,7 @@ protected:
         return sentAt;
     }
 
-    HandClock clock;
+    fake::HandClock clock;
     std::mutex lock;
     std::vector<std::int64_t> sentAt;  // the clock's seconds at each refresh
     KeepAlive keepAlive{[this] {
