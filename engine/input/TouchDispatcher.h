@@ -27,6 +27,9 @@ public:
     void addTargeted(Layer& layer, int priority, bool swallows);
     void addStandard(Layer& layer);
     void addKeypad(Layer& layer);
+    /// Passes a claimed touch on: `to` gets its later phases in place of `from`, as when a scroll view takes over a
+    /// drag that began on a button inside it. `to` must have a targeted handler.
+    void handOver(Layer& from, Layer& to, int touchId);
     /// Takes the layer off every list.
     void remove(Layer& layer);
     void removeKeypad(Layer& layer);
