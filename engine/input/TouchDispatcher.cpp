@@ -57,14 +57,33 @@ void TouchDispatcher::handOver(Layer& from, Layer& to, int touchId) {
     if (!has(taker->claimed, touchId)) taker->claimed.push_back(touchId);
 }
 
-void TouchDispatcher::remove(Layer& layer) {
+namespace {
+
+constexpr int kTargeted = 1;
+constexpr int kStandard = 2;
+
+}  // namespace
+
+void TouchDispatcher::removeWhere(Layer& layer, int kinds) {
     for (Handler& handler : handlers_) {
-        if (handler.layer == &layer) {
+        if (handler.layer == &layer && (kinds & (handler.targeted ? kTargeted : kStandard))) {
             handler.layer = nullptr;
             dirty_ = true;
         }
     }
     if (!dispatching_) compact();
+}
+
+void TouchDispatcher::remove(Layer& layer) {
+    removeWhere(layer, kTargeted | kStandard);
+}
+
+void TouchDispatcher::removeTargeted(Layer& layer) {
+    removeWhere(layer, kTargeted);
+}
+
+void TouchDispatcher::removeStandard(Layer& layer) {
+    removeWhere(layer, kStandard);
 }
 
 void TouchDispatcher::removeKeypad(Layer& layer) {

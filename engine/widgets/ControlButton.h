@@ -2,6 +2,8 @@
 
 // A push button with a stretchable background and a title, placed by its centre, that fires when touched down.
 
+#include <string>
+
 #include "engine/scene/Scene.h"
 #include "engine/widgets/MenuItem.h"
 
@@ -13,6 +15,10 @@ namespace engine {
 class ControlButton : public Layer {
 public:
     static Ref<ControlButton> create(Ref<Node> background, Ref<Node> highlighted = nullptr, Ref<Node> title = nullptr);
+    /// Backgrounds that are nine-slices of frames of the frame cache, at `preferredSize`; null when the normal frame is
+    /// missing.
+    static Ref<ControlButton> createWithFrames(const std::string& normalFrame, const std::string& highlightedFrame,
+                                               Size preferredSize, Ref<Node> title = nullptr);
     ControlButton();
 
     /// Sets the button's size; the backgrounds follow.

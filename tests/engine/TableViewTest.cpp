@@ -143,6 +143,19 @@ TEST_F(TableViewTest, ATapTouchesACellAndADragGlidesOnAndStopsAtTheEnd) {
     EXPECT_EQ(table->getContentOffset(), table->maxContainerOffset());
 }
 
+TEST_F(TableViewTest, ABounceableViewPullsPastItsEndAndSpringsBack) {
+    build(10);
+    table->setBounceable(true);
+    touch(TouchPhase::Began, 120, 150);
+    director().step(kFrame);
+    touch(TouchPhase::Moved, 120, 100);  // down, past the top end
+    EXPECT_LT(table->getContentOffset().y, table->minContainerOffset().y);
+    EXPECT_GT(table->getContentOffset().y, table->minContainerOffset().y - 50) << "it gives only part of the way";
+    touch(TouchPhase::Ended, 120, 100);
+    frames(60);
+    EXPECT_EQ(table->getContentOffset(), table->minContainerOffset());
+}
+
 TEST_F(TableViewTest, AButtonScrolledOutOfViewTakesNoTap) {
     build(10);
     table->setContentOffset({0, -275});  // cell 5 is cut at the bottom, cell 9 at the top

@@ -87,6 +87,16 @@ TEST_F(TouchTest, ASwallowedTouchReachesNobodyAfterInAnyPhase) {
                                  "std all ended"));
 }
 
+TEST_F(TouchTest, TheLayerTouchSwitchLeavesItsTargetedHandlerInPlace) {
+    auto both = targeted("both", 0, false);
+    both->setTouchEnabled(true);
+    targeted("later", 0, false);
+    touch(TouchPhase::Began, 1, 1);
+    both->setTouchEnabled(false);
+    touch(TouchPhase::Began, 1, 1, 1);
+    EXPECT_THAT(log, ElementsAre("later began", "both began", "both all began", "later began", "both began"));
+}
+
 TEST_F(TouchTest, HandlersLeaveOnExitEvenInsideADispatch) {
     auto first = targeted("first", 0, false);
     auto second = targeted("second", 0, false);
