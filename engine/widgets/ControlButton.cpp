@@ -29,6 +29,7 @@ Ref<ControlButton> ControlButton::createWithFrames(const std::string& normalFram
     if (!normal) return nullptr;
     Ref<NineSlice> highlighted = highlightedFrame.empty() ? nullptr : NineSlice::createWithFrameName(highlightedFrame);
     auto button = create(std::move(normal), std::move(highlighted), std::move(title));
+    button->normalName_ = normalFrame;
     button->setPreferredSize(preferredSize);
     return button;
 }

@@ -32,6 +32,8 @@ public:
     void setTouchPriority(int priority);
     Node* getTitle() const { return title_.get(); }
     Node* getBackground() const { return background_.get(); }
+    /// The normal background's frame name when made from frames, which a scripted driver presses buttons by.
+    const std::string& getNormalName() const { return normalName_; }
 
     void setContentSize(Size size) override;
     void onEnter() override;
@@ -46,6 +48,7 @@ private:
     Ref<Node> background_;
     Ref<Node> highlightedBackground_;
     Ref<Node> title_;
+    std::string normalName_;
     MenuCallback touchDown_;
     MenuCallback touchUpInside_;
     int buttonPriority_ = 0;
