@@ -229,6 +229,56 @@ TEST_F(WidgetDrawTest, LabelWrapsCjkTextAndClipsToItsBox) {
     EXPECT_EQ(missing->getContentSize(), Size(0, 0));
 }
 
+TEST_F(WidgetDrawTest, EverythingDrawsAgainAfterTheSurfaceIsMadeAgain) {
+    // Fonts come by name from under the resource root.
+    std::filesystem::copy_file(kCjkFont, folder.file("fzlb.ttf"));
+    setResourceRoot(folder.file(""));
+    folder.writePng("sheet.png", stripes({kRed, kBlue}, 8, 8));
+    folder.write("sheet.plist",
+                 "<plist version=\"1.0\"><dict><key>frames</key><dict><key>blue.png</key><dict><key>frame</key>"
+                 "<string>{{8,0},{8,8}}</string></dict></dict><key>metadata</key><dict><key>textureFileName</key>"
+                 "<string>sheet.png</string></dict></dict></plist>");
+    ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile(folder.file("sheet.plist")));
+    auto root = Node::create();
+    auto sprite = Sprite::createWithFrameName("blue.png");
+    auto label = Label::create("武侠", "fzlb.ttf", 30);
+    ASSERT_TRUE(sprite && label);
+    sprite->setPosition(10, 10);
+    label->setPosition(100, 100);
+    root->addChild(sprite);
+    root->addChild(label);
+    const int before = lit(draw(*root), {100, 100, 70, 40});
+    EXPECT_GT(before, 100);
+
+    GlTest::TearDown();
+    open(1024, 576);
+    renderer_->surfaceRecreated();
+    const Image frame = draw(*root);
+    EXPECT_TRUE(near(pixel(frame, 14, 14), kBlue));
+    EXPECT_EQ(lit(frame, {100, 100, 70, 40}), before);
+    setResourceRoot("");
+}
+
+TEST_F(WidgetDrawTest, LabelsAreDrawnAtTheWindowsOwnPixelSize) {
+    // Size 20 on a screen scaled twice must look like size 40 unscaled, not like 20 blown up.
+    auto small = Label::create("剑", kCjkFont, 20);
+    auto large = Label::create("剑", kCjkFont, 40);
+    small->setPosition(50, 50);
+    large->setPosition(100, 100);
+    begin({2, 2, {0, 0}});
+    small->visit(*renderer_, Transform{}, 255);
+    const Image scaled = end();
+    begin({1, 1, {0, 0}});
+    large->visit(*renderer_, Transform{}, 255);
+    const Image native = end();
+    int differing = 0;
+    for (int y = 100; y < 160; ++y) {
+        for (int x = 100; x < 160; ++x) differing += std::abs(pixel(scaled, x, y).r - pixel(native, x, y).r) > 40;
+    }
+    EXPECT_GT(lit(native, {100, 100, 60, 60}), 200);
+    EXPECT_LT(differing, 20);
+}
+
 ParticleConfig trail() {
     ParticleConfig c;
     c.totalParticles = 60;
