@@ -4,6 +4,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/widgets/ClippingNode.h"
 #include "engine/widgets/ColorLayer.h"
+#include "engine/widgets/FrameStats.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/NineSlice.h"
 #include "engine/widgets/ParticleSystem.h"
@@ -277,6 +278,28 @@ TEST_F(WidgetDrawTest, LabelsAreDrawnAtTheWindowsOwnPixelSize) {
     }
     EXPECT_GT(lit(native, {100, 100, 60, 60}), 200);
     EXPECT_LT(differing, 20);
+}
+
+TEST_F(WidgetDrawTest, FrameStatsShowTheLastFramesDrawCalls) {
+    auto stats = FrameStats::create(kCjkFont);
+    ASSERT_TRUE(stats);
+    auto root = Node::create();
+    for (int i = 0; i < 3; ++i) {
+        // Three textures: three draw calls.
+        auto layer = ColorLayer::create({255, 255, 255, 255}, 10, 10);
+        layer->setPosition(static_cast<float>(500 + 20 * i), 300);
+        root->addChild(layer);
+        auto sprite = Sprite::createWithFile(folder.writePng("p" + std::to_string(i) + ".png", stripes({kRed}, 4, 4)));
+        sprite->setPosition(static_cast<float>(500 + 20 * i), 350);
+        root->addChild(sprite);
+    }
+    draw(*root);
+    begin({1, 1, {0, 0}});
+    stats->visit(*renderer_, Transform{}, 255);
+    const Image frame = end();
+    EXPECT_EQ(stats->line(0), "6");
+    EXPECT_GT(lit(frame, {0, 0, 120, 60}), 50);
+    EXPECT_FALSE(FrameStats::create("absent.ttf"));
 }
 
 ParticleConfig trail() {
