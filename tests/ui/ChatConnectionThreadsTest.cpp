@@ -71,6 +71,32 @@ TEST(ChatConnectionThreads, HandshakeAndLinesAreWrittenExactlyWithAnUrgentZeroBy
     EXPECT_EQ(peer.readUrgent(), 0);
 }
 
+TEST(ChatConnectionThreads, LinesGoOutWholeAndInOrderThroughAFullBuffer) {
+    const Socket listener = Socket::listening();
+    const int small = 4096;
+    setsockopt(listener.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    ChatConnection connection(options(listener.port()));
+    connection.start();
+    const Socket peer = listener.accept();
+    ASSERT_TRUE(waitUntil([&] { return connection.state() == ChatConnection::State::Connected; }));
+
+    // More than the buffers take, so that lines go out in pieces while the server reads.
+    std::string expected(kHandshake);
+    for (int i = 0; i < 50; ++i) {
+        const std::string line = ChatLine::chat("Anna", std::to_string(i) + std::string(1000, 'a' + i % 26));
+        connection.sendMsg(line);
+        expected += line;
+    }
+    std::this_thread::sleep_for(50ms);
+    std::string stream;
+    for (int reads = 0; reads < 1000 && stream.size() < expected.size(); ++reads) {
+        for (const char c : peer.read(512, 200ms)) {
+            if (c != '\0') stream += c;  // a zero byte that a later urgent one overtook stays in the stream
+        }
+    }
+    EXPECT_EQ(stream, expected);
+}
+
 TEST(ChatConnectionThreads, JoinedAndSplitMessagesAreEachPublishedOnce) {
     const Socket listener = Socket::listening();
     ChatConnection connection(options(listener.port()));
