@@ -27,7 +27,7 @@ ChatConnection::Options options(std::uint16_t port) {
     options.uid = "1001";
     options.server = "s1";
     options.timings.retryPause = 20ms;
-    options.timings.restSilence = 300ms;
+    options.timings.restSilence = 1s;  // long beside the pauses that a test makes inside one message
     return options;
 }
 
