@@ -1,9 +1,9 @@
-#include "sample/server/Battle.h"
+#include "server/Battle.h"
 
 #include <algorithm>
 
 #include "engine/base/Strings.h"
-#include "sample/server/World.h"
+#include "server/World.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "sample/server/Call.h"
+#include "server/Call.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "sample/server/GameServer.h"
+#include "server/GameServer.h"
 
 #include <httplib.h>
 #include <sys/socket.h>
 
 #include "engine/base/Log.h"
-#include "sample/server/Services.h"
-#include "sample/server/Texts.h"
+#include "server/Services.h"
+#include "server/Texts.h"
 
 namespace server {
 

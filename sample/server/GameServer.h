@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "sample/server/World.h"
+#include "server/World.h"
 
 namespace httplib {
 class Server;

@@ -1,4 +1,4 @@
-#include "sample/server/Json.h"
+#include "server/Json.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

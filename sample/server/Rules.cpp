@@ -1,4 +1,4 @@
-#include "sample/server/Rules.h"
+#include "server/Rules.h"
 
 #include <algorithm>
 #include <cmath>

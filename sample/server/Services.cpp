@@ -1,4 +1,4 @@
-#include "sample/server/Services.h"
+#include "server/Services.h"
 
 #include "engine/base/Immortal.h"
 

@@ -1,10 +1,10 @@
-#include "sample/server/World.h"
+#include "server/World.h"
 
 #include <algorithm>
 #include <chrono>
 
 #include "engine/base/Strings.h"
-#include "sample/server/Rules.h"
+#include "server/Rules.h"
 
 namespace server {
 

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "engine/base/CommandLine.h"
-#include "sample/server/GameServer.h"
+#include "server/GameServer.h"
 
 int main(int argc, char** argv) {
     std::string resources;

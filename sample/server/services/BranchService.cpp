@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "sample/server/Rules.h"
-#include "sample/server/Services.h"
-#include "sample/server/Texts.h"
+#include "server/Rules.h"
+#include "server/Services.h"
+#include "server/Texts.h"
 
 namespace server {
 

@@ -1,6 +1,6 @@
 // Gold, which comes from recharging: the client asks for the balance after a payment.
 
-#include "sample/server/Services.h"
+#include "server/Services.h"
 
 namespace server {
 
