@@ -1,5 +1,7 @@
 #include "server/GameServer.h"
 
+#include <thread>
+
 #include <httplib.h>
 #include <sys/socket.h>
 
@@ -77,10 +79,15 @@ std::optional<int> GameServer::bind(const std::string& host, int port) {
 }
 
 void GameServer::run() {
-    if (!http_->listen_after_bind()) engine::logLine("the game server stopped serving");
+    running_ = true;
+    if (!stopping_ && !http_->listen_after_bind()) engine::logLine("the game server could not serve");
+    running_ = false;
 }
 
 void GameServer::stop() {
+    stopping_ = true;
+    // A listener that is just starting cannot be stopped yet: wait until it listens or has given up.
+    while (running_ && !http_->is_running()) std::this_thread::yield();
     http_->stop();
 }
 

@@ -2,6 +2,7 @@
 
 // The game server's HTTP side: one address, "/php/game/index.php", that takes form bodies and answers JSON objects.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,6 +31,7 @@ public:
     std::optional<int> bind(const std::string& host, int port);
     /// Serves until `stop`, on the calling thread.
     void run();
+    /// Ends `run`, from any thread, also when `run` has not begun yet.
     void stop();
 
     /// For tests, which reach into the world between requests; hold the lock while doing so.
@@ -40,6 +42,8 @@ private:
     World world_;
     std::mutex mutex_;
     std::unique_ptr<httplib::Server> http_;
+    std::atomic<bool> running_ = false;
+    std::atomic<bool> stopping_ = false;
 };
 
 }  // namespace server

@@ -26,7 +26,8 @@ Reward stepReward(const World& world, const rpg::Row& step, int level) {
 std::vector<Fighter> foesAt(const World& world, const rpg::Row& target, int playerLevel) {
     const int level = target.integer("level") > 0 ? target.integer("level") : playerLevel;
     std::vector<std::string> models;
-    for (const std::string_view mid : engine::split(target.text("team"), '|')) models.emplace_back(mid);
+    const std::string team = target.text("team");
+    for (const std::string_view mid : engine::split(team, '|')) models.emplace_back(mid);
     if (models.empty()) models.push_back(target.text("iconId"));
     std::vector<Fighter> foes;
     for (std::size_t i = 0; i < models.size(); ++i) {
