@@ -37,7 +37,7 @@ public:
     std::vector<FailedRequest> failures;
 
 protected:
-    void answerArrived(JsonReader&) override { ++arrived; }
+    void responseArrived(const engine::HttpResponse&) override { ++arrived; }
     void requestFailed(const FailedRequest& failure) override { failures.push_back(failure); }
 };
 
@@ -91,6 +91,7 @@ TEST_F(Screens, EveryDeadEndReachesTheOneHookWithItsRequest) {
         EXPECT_EQ(screen->failures[0].textId, c.textId);
     }
     EXPECT_THAT(screen->floors, IsEmpty());
+    EXPECT_EQ(screen->arrived, 5) << "every response is announced first";
     EXPECT_TRUE(log.contains("floor: not")) << "the member at fault is named";
 }
 
