@@ -313,6 +313,15 @@ TEST_F(Login, OnlyTheNameBandOpensTheKeyboard) {
     role->getNameField()->detachWithIME();
 }
 
+TEST_F(Login, WithoutANameFileTheNameStartsEmpty) {
+    std::filesystem::remove(resources.root() + "/config/name.txt");
+    resources.picture("npc/icon/40001.png", 4, 4);  // the fallback icon is there, and must not be read as names
+    start();
+    EXPECT_EQ(opening->getCreateRole()->getName(), "");
+    opening->getCreateRole()->changeName();
+    EXPECT_EQ(opening->getCreateRole()->getName(), "");
+}
+
 TEST_F(Login, TheOpeningNeedsItsTables) {
     std::filesystem::remove(resources.root() + "/" + std::string(Tables::getPath(Table::Npc)));
     fake::CapturedLog log;
