@@ -23,12 +23,6 @@ struct ScreenMapping {
     Point offset;
 };
 
-/// What the last frame took.
-struct FrameCounts {
-    int drawCalls = 0;
-    int quads = 0;
-};
-
 /// Needs the GL context current on the thread that draws, for the whole of its life.
 class GlRenderer final : public Renderer {
 public:
@@ -53,6 +47,7 @@ public:
     Rect visibleArea() const override { return visible_; }
     float pixelScale() const override;
 
+    FrameCounts lastFrameCounts() const override { return last_; }
     const FrameCounts& lastFrame() const { return last_; }
     /// The window's pixels as drawn so far, rows from the top, alpha made opaque.
     Image readPixels();

@@ -21,4 +21,8 @@ void ClippingNode::visit(Renderer& renderer, const Transform& parentWorld, std::
     renderer.popClip();
 }
 
+bool ClippingNode::clipsOut(Point world) const {
+    return !nodeToWorldTransform().apply(Rect{{0, 0}, getContentSize()}).contains(world);
+}
+
 }  // namespace engine

@@ -13,6 +13,8 @@ public:
 
     bool init(Size size);
     void visit(Renderer& renderer, const Transform& parentWorld, std::uint8_t parentOpacity) override;
+    /// What lies outside the box takes no tap.
+    bool clipsOut(Point world) const override;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/actions/Action.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
@@ -20,7 +21,7 @@ enum class ProgressType { Bar, Radial };
 /// A bar shows the part of the picture that `midpoint` (a fraction of the picture, where the bar starts) and
 /// `barChangeRate` (1 along an axis that grows, 0 along one that stays full) give: midpoint (0, 0.5) with rate (1, 0)
 /// fills from the left. A radial sweep turns clockwise from twelve o'clock about `midpoint`.
-class ProgressBar : public Node {
+class ProgressBar : public Node, public ProgressTarget {
 public:
     /// Null when the sprite is null or has no picture.
     static Ref<ProgressBar> create(Ref<Sprite> sprite);
@@ -38,8 +39,8 @@ public:
     Point getBarChangeRate() const { return rate_; }
     /// Anticlockwise for a radial sweep.
     void setReverseDirection(bool reverse) { reverse_ = reverse; }
-    void setPercentage(float percentage);
-    float getPercentage() const { return percentage_; }
+    void setPercentage(float percentage) override;
+    float getPercentage() const override { return percentage_; }
     Sprite* getSprite() const { return sprite_.get(); }
 
     void draw(Renderer& renderer, const Transform& world, std::uint8_t opacity) override;
