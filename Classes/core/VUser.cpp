@@ -1,5 +1,6 @@
 #include "core/VUser.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -22,8 +23,10 @@ int clamped(std::int64_t value) {
     return static_cast<int>(value);
 }
 
+/// a + b in 64 bits, stopped at the 32-bit limits. No b can make the 64-bit sum overflow.
 int sum(int a, std::int64_t b) {
-    return clamped(std::int64_t{a} + clamped(b));
+    constexpr std::int64_t kReach = std::int64_t{1} << 40;
+    return clamped(std::int64_t{a} + std::clamp(b, -kReach, kReach));
 }
 
 /// Adds to a resource kept as decimal text. The sum stops at the 32-bit limits rather than wrapping or vanishing.
