@@ -17,7 +17,7 @@ constexpr TableFile kFiles[] = {
     {"story", &Tables::story, true},  {"story2", &Tables::story, false},  {"target", &Tables::target, true},
     {"npc", &Tables::npc, true},      {"level", &Tables::level, true},    {"param", &Tables::param, false},
     {"drop", &Tables::drop, false},   {"matter", &Tables::matter, false}, {"skill", &Tables::skill, false},
-    {"scene", &Tables::scene, false}, {"car", &Tables::car, false},
+    {"scene", &Tables::scene, false}, {"car", &Tables::car, false},       {"stone", &Tables::stone, false},
 };
 
 std::vector<std::string> names(std::string_view line) {

@@ -27,7 +27,9 @@ std::vector<Fighter> foesAt(const World& world, const rpg::Row& target, int play
     const int level = target.integer("level") > 0 ? target.integer("level") : playerLevel;
     std::vector<std::string> models;
     const std::string team = target.text("team");
-    for (const std::string_view mid : engine::split(team, '|')) models.emplace_back(mid);
+    for (const std::string_view mid : engine::split(team, '|')) {
+        if (engine::toInt(mid) > 0) models.emplace_back(mid);
+    }
     if (models.empty()) models.push_back(target.text("iconId"));
     std::vector<Fighter> foes;
     for (std::size_t i = 0; i < models.size(); ++i) {
