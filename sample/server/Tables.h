@@ -13,6 +13,7 @@ namespace server {
 
 struct Tables {
     rpg::ConfigTable story;   // story steps: "target", "guide", the reward "drop" and the "next" step
+    rpg::ConfigTable story2;  // the steps that only players above level 51 reach
     rpg::ConfigTable target;  // story NPCs: "ui", "x", "name", "iconId", and the foes "team" and "level"
     rpg::ConfigTable npc;     // character models: "name", "iconId", "grade", "type", "attack", "defense", "hp", ...
     rpg::ConfigTable level;   // "exp" needed to leave each level
@@ -26,6 +27,9 @@ struct Tables {
 
     /// The three lists of the name file: surnames, male and female given names.
     std::vector<std::string> surnames, maleNames, femaleNames;
+
+    /// A step of either story table.
+    rpg::Row storyStep(std::string_view id) const;
 
     /// Reads the tables under `root` (a folder). Nothing, and one line in `error`, when a table that the server
     /// cannot run without is missing.

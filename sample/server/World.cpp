@@ -18,6 +18,7 @@ constexpr const char* kFirstSkill = "5001";
 constexpr const char* kFirstHall = "6001";
 constexpr int kOnlineRows = 7000;
 constexpr int kRivals = 8;
+constexpr int kSecondStoryAbove = 51;  // the level above which the client reads the second story table
 constexpr const char* kFallbackNames[] = {"Lin", "Yue", "Chen", "Feng", "Bai", "Qing", "Mo", "Han"};
 
 std::int64_t steadySeconds() {
@@ -86,7 +87,7 @@ bool World::nameTaken(std::string_view name) const {
 }
 
 std::string World::nextStory(std::string_view story) const {
-    const rpg::Row step = tables_.story.find(story);
+    const rpg::Row step = tables_.storyStep(story);
     if (step.integer("next") > 0) return step.text("next");
     if (step && !step.text("next").empty()) return std::string(story);  // "0": the end of the story
     const auto& ids = tables_.story.ids();
@@ -121,10 +122,14 @@ void World::createRole(Player& player, std::string mid, std::string name) {
     const auto& story = tables_.story.ids();
     if (!story.empty()) player.story = std::string(story.front());
     if (level > 1) {
-        // The tutorial lies behind a role that starts higher: its story goes on at the first NPC above its level.
-        if (!story.empty()) player.story = std::string(story.back());
-        for (const std::string_view id : story) {
-            const rpg::Row target = tables_.target.find(tables_.story.find(id).text("target"));
+        // The tutorial lies behind a role that starts higher: its story goes on at the first NPC above its level,
+        // in the steps that the client has at that level.
+        std::vector<std::string_view> steps = story;
+        if (level > kSecondStoryAbove)
+            steps.insert(steps.end(), tables_.story2.ids().begin(), tables_.story2.ids().end());
+        if (!steps.empty()) player.story = std::string(steps.back());
+        for (const std::string_view id : steps) {
+            const rpg::Row target = tables_.target.find(tables_.storyStep(id).text("target"));
             if (target.integer("level") > level) {
                 player.story = std::string(id);
                 break;

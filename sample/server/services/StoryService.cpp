@@ -43,7 +43,7 @@ std::vector<Fighter> foesAt(const World& world, const rpg::Row& target, int play
 
 void fightStory(Exchange& ex) {
     Player& me = ex.me();
-    const rpg::Row step = ex.world.tables().story.find(me.story);
+    const rpg::Row step = ex.world.tables().storyStep(me.story);
     if (!step || step.text("target") != ex.value(1)) return ex.refuse(text::kNotThisStep);
     if (me.physical < kStaminaPerFight) return ex.refuse(text::kNoStamina);
     me.physical -= kStaminaPerFight;
@@ -68,7 +68,7 @@ void fightStory(Exchange& ex) {
 
 void playStory(Exchange& ex) {
     Player& me = ex.me();
-    const rpg::Row step = ex.world.tables().story.find(me.story);
+    const rpg::Row step = ex.world.tables().storyStep(me.story);
     if (!step || ex.value(1) != me.story) return ex.refuse(text::kNotThisStep);
     const Reward reward = rewardOf(ex.world.tables(), step.text("drop"));
     me.story = ex.world.nextStory(me.story);
