@@ -1,0 +1,332 @@
+#include "sample/server/ChatRelay.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "engine/base/Log.h"
+#include "engine/base/Strings.h"
+
+namespace sample {
+
+struct ChatRelay::Client {
+    int fd = -1;
+    std::string in;
+    bool dropping = false;  // inside a line that grew too long
+    std::string out;
+    bool greeted = false;
+    bool gone = false;
+    std::string uid;
+    std::string room;
+};
+
+namespace {
+
+/// The pieces of a line between its "-," marks.
+std::vector<std::string_view> arguments(std::string_view line) {
+    std::vector<std::string_view> pieces;
+    for (;;) {
+        const auto mark = line.find("-,");
+        pieces.push_back(line.substr(0, mark));
+        if (mark == std::string_view::npos) return pieces;
+        line.remove_prefix(mark + 2);
+    }
+}
+
+/// The room of an argument "fID"; none for any other argument, such as the bare "0" of a lobby that showed none.
+std::string roomOf(const std::vector<std::string_view>& pieces, std::size_t i) {
+    if (i >= pieces.size() || !pieces[i].starts_with('f') || pieces[i].size() < 2) return {};
+    return std::string(pieces[i].substr(1));
+}
+
+/// The push kinds of a line: the number in front of each "^", in order, zeros left out.
+std::vector<int> pushKinds(const std::vector<std::string_view>& pieces) {
+    std::vector<int> kinds;
+    for (const auto piece : pieces) {
+        const auto caret = piece.find('^');
+        if (caret == std::string_view::npos) continue;
+        if (const int kind = engine::toInt(piece.substr(0, caret)); kind != 0) kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+/// A value that the relay itself puts into a line: one field, never empty.
+std::string field(std::string_view text) {
+    std::string out(text);
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '^' || c == '\n' || c == '\r' || c == '\0'; }, ' ');
+    return out.empty() ? "0" : out;
+}
+
+std::string pushLine(int kind) {
+    return engine::concat(kind, "\n");
+}
+
+}  // namespace
+
+ChatRelay::ChatRelay() = default;
+
+ChatRelay::~ChatRelay() {
+    stop();
+}
+
+bool ChatRelay::start(const std::string& host, std::uint16_t port, std::string& error) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) {
+        error = engine::concat("chat relay: ", host, " is not an IPv4 address");
+        return false;
+    }
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int on = 1;
+    int ends[2] = {-1, -1};
+    if (listener_ < 0 || setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener_, 64) != 0 || pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = engine::concat("chat relay: cannot listen on ", host, ":", port, ": ", std::strerror(errno));
+        if (listener_ >= 0) close(listener_);
+        listener_ = -1;
+        return false;
+    }
+    wakeRead_ = ends[0];
+    wakeWrite_ = ends[1];
+    socklen_t size = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+void ChatRelay::stop() {
+    {
+        std::lock_guard guard(lock_);
+        stopping_ = true;
+    }
+    if (wakeWrite_ >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = write(wakeWrite_, &byte, 1);
+    }
+    if (thread_.joinable()) thread_.join();
+    for (const auto& client : clients_) close(client->fd);
+    clients_.clear();
+    for (int* fd : {&listener_, &wakeRead_, &wakeWrite_}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
+}
+
+void ChatRelay::movePlayer(std::string_view uid, std::string_view descriptor, std::string_view scene) {
+    {
+        std::lock_guard guard(lock_);
+        moves_.push_back({std::string(uid), std::string(descriptor), std::string(scene)});
+    }
+    if (wakeWrite_ >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = write(wakeWrite_, &byte, 1);
+    }
+}
+
+void ChatRelay::run() {
+    std::vector<pollfd> waits;
+    for (;;) {
+        std::vector<Move> moves;
+        {
+            std::lock_guard guard(lock_);
+            if (stopping_) return;
+            moves.swap(moves_);
+        }
+        for (const auto& move : moves) handleMove(move);
+        for (const auto& client : clients_) {
+            if (!client->out.empty() && !flush(*client)) client->gone = true;
+        }
+        // Letting one go may tell the others of it, and that may let go one more.
+        for (;;) {
+            const auto gone = std::find_if(clients_.begin(), clients_.end(), [](const auto& c) { return c->gone; });
+            if (gone == clients_.end()) break;
+            drop(static_cast<std::size_t>(gone - clients_.begin()));
+        }
+
+        waits.clear();
+        waits.push_back({wakeRead_, POLLIN, 0});
+        waits.push_back({listener_, POLLIN, 0});
+        for (const auto& client : clients_) {
+            waits.push_back({client->fd, static_cast<short>(POLLIN | (client->out.empty() ? 0 : POLLOUT)), 0});
+        }
+        if (poll(waits.data(), waits.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            engine::logMessage("chat relay: poll failed: ", std::strerror(errno));
+            return;
+        }
+        if (waits[0].revents != 0) {
+            char bytes[64];
+            while (read(wakeRead_, bytes, sizeof bytes) > 0) {
+            }
+        }
+        const std::size_t polled = clients_.size();
+        if (waits[1].revents != 0) accept();
+        for (std::size_t i = 0; i < polled; ++i) {
+            Client& client = *clients_[i];
+            if (client.gone) continue;
+            if ((waits[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !receive(client)) client.gone = true;
+        }
+    }
+}
+
+void ChatRelay::accept() {
+    for (;;) {
+        const int fd = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        if (clients_.size() >= kMaxClients) {
+            close(fd);
+            continue;
+        }
+        // The urgent zero byte then stays in the stream, where it is skipped.
+        const int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_OOBINLINE, &on, sizeof on);
+        auto client = std::make_unique<Client>();
+        client->fd = fd;
+        clients_.push_back(std::move(client));
+    }
+}
+
+bool ChatRelay::receive(Client& client) {
+    char buffer[4096];
+    // A few reads at a time, so that one busy client does not keep the others waiting.
+    for (int round = 0; round < 16; ++round) {
+        const ssize_t received = recv(client.fd, buffer, sizeof buffer, 0);
+        if (received == 0) return false;
+        if (received < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        for (const char c : std::string_view(buffer, static_cast<std::size_t>(received))) {
+            if (c == '\0') continue;
+            if (c == '\n') {
+                if (!client.dropping) {
+                    std::string_view line = client.in;
+                    if (line.ends_with('\r')) line.remove_suffix(1);
+                    handleLine(client, line);
+                }
+                client.in.clear();
+                client.dropping = false;
+                if (client.gone) return false;
+            } else if (!client.dropping) {
+                client.in += c;
+                if (client.in.size() > kMaxLine) {
+                    client.in.clear();
+                    client.dropping = true;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool ChatRelay::flush(Client& client) {
+    while (!client.out.empty()) {
+        const ssize_t sent = send(client.fd, client.out.data(), client.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        client.out.erase(0, static_cast<std::size_t>(sent));
+    }
+    return true;
+}
+
+void ChatRelay::handleLine(Client& client, std::string_view line) {
+    const auto pieces = arguments(line);
+    const std::string_view op = pieces[0];
+    if (op == "3") {
+        const std::string_view uid = pieces.size() > 1 ? pieces[1] : std::string_view();
+        if (uid.empty() || (playerCheck_ && !playerCheck_(uid))) {
+            client.gone = true;
+            return;
+        }
+        client.uid = uid;
+        client.greeted = true;
+        return;
+    }
+    if (!client.greeted) return;
+
+    if (op == "0" && pieces.size() > 1) {
+        const std::string_view payload = line.substr(op.size() + 2);
+        const int kind = engine::toInt(payload.substr(0, payload.find('^')));
+        if (kind != 1 && kind != 2 && kind != 8) return;
+        const std::string message = engine::concat(payload, "\n");
+        for (const auto& other : clients_) sendTo(*other, message);
+    } else if (op == "1" || op == "2" || op == "5") {
+        std::vector<std::string> rooms;
+        for (const std::size_t i : {1, 2}) {
+            if (auto room = roomOf(pieces, i); !room.empty()) rooms.push_back(std::move(room));
+        }
+        if (op == "1") client.room = roomOf(pieces, 1);
+        if (op == "2") client.room.clear();
+        const auto kinds = pushKinds(pieces);
+        for (const int kind : std::set<int>(kinds.begin(), kinds.end())) push(client, rooms, kind);
+    } else if (op == "4" && pieces.size() > 3) {
+        const std::string dungeon = roomOf(pieces, 1);
+        const std::string team = roomOf(pieces, 2);
+        const std::string_view member = pieces[3];
+        const auto kinds = pushKinds(pieces);
+        for (const auto& other : clients_) {
+            if (other.get() == &client || !other->greeted || team.empty() || other->room != team) continue;
+            if (other->uid != member) {
+                if (!kinds.empty()) sendTo(*other, pushLine(kinds[0]));
+            } else {
+                if (kinds.size() > 1) sendTo(*other, pushLine(kinds[1]));
+                other->room = dungeon;
+            }
+        }
+    }
+}
+
+void ChatRelay::push(const Client& from, const std::vector<std::string>& rooms, int kind) {
+    const std::string line = pushLine(kind);
+    for (const auto& other : clients_) {
+        if (other.get() == &from || !other->greeted) continue;
+        if (std::find(rooms.begin(), rooms.end(), other->room) != rooms.end()) sendTo(*other, line);
+    }
+}
+
+void ChatRelay::sendTo(Client& client, std::string_view line) {
+    if (client.gone) return;
+    client.out += line;
+    if (client.out.size() > kMaxBacklog) client.gone = true;
+}
+
+void ChatRelay::handleMove(const Move& move) {
+    const std::string descriptor = field(move.descriptor);
+    const std::string scene = field(move.scene);
+    Where& where = places_[move.uid];
+    const std::string left = where.scene.empty() ? "0" : where.scene;
+    where.descriptor = descriptor;
+    if (left == scene) return;
+    where.scene = scene;
+    const std::string line = engine::concat("7^", descriptor, "^", scene, "^", left, "\n");
+    for (const auto& client : clients_) {
+        if (client->greeted && client->uid != move.uid) sendTo(*client, line);
+    }
+}
+
+void ChatRelay::drop(std::size_t index) {
+    const std::unique_ptr<Client> client = std::move(clients_[index]);
+    clients_.erase(clients_.begin() + static_cast<std::ptrdiff_t>(index));
+    close(client->fd);
+    if (client->uid.empty()) return;
+    const bool stillHere =
+        std::any_of(clients_.begin(), clients_.end(), [&](const auto& other) { return other->uid == client->uid; });
+    const auto where = places_.find(client->uid);
+    if (stillHere || where == places_.end()) return;
+    // The player's last connection went: to the others it has left its area.
+    const std::string line = engine::concat("7^", where->second.descriptor, "^0^", where->second.scene, "\n");
+    places_.erase(where);
+    for (const auto& other : clients_) {
+        if (other->greeted) sendTo(*other, line);
+    }
+}
+
+}  // namespace sample

@@ -1,0 +1,98 @@
+#pragma once
+
+// The sample chat server: it passes chat lines and notices between all connected players, tells them who enters and
+// leaves their town areas, and keeps the dungeon lobbies of a team in step.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace sample {
+
+/// One thread that serves every connection with non-blocking sockets.
+///
+/// From a client it takes lines "op-,arg-,arg...^0" ended by a line feed; zero bytes are skipped wherever they come,
+/// since a client's closing zero byte travels as urgent data. Operations:
+/// - 3 handshake: "3-,uid-,server-,0^0". Nothing else from a client counts before it.
+/// - 0 a message for everyone, sender included: its payload "1^1^name^text^0", "2^text^0" or "8^text^0" is passed on
+///   as it stands; other kinds are not.
+/// - 1 the lobby now shows a room: "1-,fNEW-,fOLD-,...-,K^0". The sender's room becomes NEW, and push K, unless 0,
+///   goes to the other clients in NEW and OLD.
+/// - 2 the lobby closes: the sender is in no room, and each push K of the line goes to the other clients in its rooms.
+/// - 4 a member is removed: "4-,fDUNGEON-,fTEAM-,MEMBER-,A^0-,B^0". Push A goes to the rest of TEAM, push B to the
+///   member, who is then in DUNGEON.
+/// - 5 a team's battle: "5-,fTEAM-,K^0". Push K goes to the rest of TEAM.
+/// A push is the line "K\n". A line longer than `kMaxLine` is dropped whole, and a client whose unsent lines pass
+/// `kMaxBacklog` is let go.
+class ChatRelay {
+public:
+    static constexpr std::size_t kMaxLine = 2048;
+    static constexpr std::size_t kMaxBacklog = 256 * 1024;
+    static constexpr std::size_t kMaxClients = 256;
+
+    /// Tells whether a handshake's player may chat; by default everyone may.
+    using PlayerCheck = std::function<bool(std::string_view uid)>;
+
+    ChatRelay();
+    ~ChatRelay();
+    ChatRelay(const ChatRelay&) = delete;
+    ChatRelay& operator=(const ChatRelay&) = delete;
+
+    /// Listens on a dotted IPv4 address; port 0 takes a free one. On failure it says why in `error`.
+    bool start(const std::string& host, std::uint16_t port, std::string& error);
+    void stop();
+
+    std::uint16_t port() const { return port_; }
+
+    /// Call before `start`.
+    void setPlayerCheck(PlayerCheck check) { playerCheck_ = std::move(check); }
+
+    /// The game server's word that a player entered a town area; `descriptor` is "id|model|level|mount|name". Every
+    /// other player learns of it: "7^descriptor^entered^left". When the player's last connection closes, the others
+    /// learn that it left its area. Any thread.
+    void movePlayer(std::string_view uid, std::string_view descriptor, std::string_view scene);
+
+private:
+    struct Client;
+    struct Move {
+        std::string uid;
+        std::string descriptor;
+        std::string scene;
+    };
+    struct Where {
+        std::string descriptor;
+        std::string scene;
+    };
+
+    void run();
+    void accept();
+    /// False when the client is to be let go.
+    bool receive(Client& client);
+    bool flush(Client& client);
+    void handleLine(Client& client, std::string_view line);
+    void handleMove(const Move& move);
+    void drop(std::size_t index);
+    void sendTo(Client& client, std::string_view line);
+    void push(const Client& from, const std::vector<std::string>& rooms, int kind);
+
+    int listener_ = -1;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    std::uint16_t port_ = 0;
+    PlayerCheck playerCheck_;
+    std::thread thread_;
+    std::vector<std::unique_ptr<Client>> clients_;  // the relay thread's own
+    std::map<std::string, Where, std::less<>> places_;
+
+    std::mutex lock_;  // guards the two below
+    bool stopping_ = false;
+    std::vector<Move> moves_;
+};
+
+}  // namespace sample
