@@ -200,6 +200,14 @@ void World::makeRivals() {
     }
 }
 
+void World::enter(Player& player, std::string_view area) {
+    player.area = area;
+    if (moved_) {
+        moved_(player.uid,
+               engine::concat(player.uid, '|', player.mid, '|', player.level, '|', player.car, '|', player.name), area);
+    }
+}
+
 std::vector<const Player*> World::walkersIn(std::string_view area, const Player& except) const {
     std::vector<const Player*> walkers;
     for (const Player& player : players_) {

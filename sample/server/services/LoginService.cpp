@@ -118,7 +118,7 @@ void refresh(Exchange&) {}
 
 void getUserRound(Exchange& ex) {
     Player& me = ex.me();
-    me.area = ex.value(1);
+    ex.world.enter(me, ex.value(1));
     ex.out().array("user", [&](JsonOut& list) {
         for (const Player* walker : ex.world.walkersIn(me.area, me)) {
             list.pushObject([&](JsonOut& one) { writeWalker(ex.world, *walker, one); });
