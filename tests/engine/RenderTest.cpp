@@ -86,6 +86,18 @@ TEST_F(RenderTest, BatchesByTextureAndSkipsWhatTheWindowDoesNotShow) {
     EXPECT_EQ(renderer_->lastFrame().drawCalls, 4);
 }
 
+TEST_F(RenderTest, BatchLongerThanTheIndicesReachIsDrawnWhole) {
+    auto white = GlTexture::fromImage(solid(2, 2, {255, 255, 255, 255}), "white");
+    begin();
+    for (int i = 0; i < 20000; ++i) renderer_->drawQuad(white.get(), rectQuad({0, 0, 40, 40}, {0, 0, 255, 255}));
+    renderer_->drawQuad(white.get(), rectQuad({800, 400, 40, 40}, {255, 0, 0, 255}));
+    const Image frame = end();
+    EXPECT_TRUE(near(pixel(frame, 205, 105), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(frame, 5, 5), {0, 0, 255, 255}));
+    EXPECT_EQ(renderer_->lastFrame().quads, 20001);
+    EXPECT_EQ(renderer_->lastFrame().drawCalls, 2);
+}
+
 TEST_F(RenderTest, OpaqueQuadAtPartialOpacityStillBlends) {
     auto opaque = GlTexture::fromImage(solid(2, 2, {255, 255, 255, 255}), "white");
     begin({0.25F, 0.25F, {0, 0}}, {0, 0, 0, 255});
