@@ -205,7 +205,7 @@ Pose poseFor(Motion motion, double phase) {
             Pose down = hit;
             down.fall = 90;
             down.hipHeight = 14;
-            down.shiftX = 6;
+            down.shiftX = -6;
             down.frontThigh = 10;
             down.backThigh = -5;
             down.frontShin = 0;
@@ -421,7 +421,8 @@ void drawFigure(cairo_t* cr, const Costume& costume, Motion motion, double phase
 
     if (p.aura > 0) {
         cairo_pattern_t* glow = cairo_pattern_create_radial(neck.x, neck.y - 14, 4, neck.x, neck.y - 14, 52);
-        const Colour c = costume.trim;
+        // Dark trims would cast a shadow, not a glow: the aura always leans to gold.
+        const Colour c = costume.trim.mix(palette::gold, 0.6).lighter(0.2);
         cairo_pattern_add_color_stop_rgba(glow, 0, c.r, c.g, c.b, 0.55 * p.aura);
         cairo_pattern_add_color_stop_rgba(glow, 1, c.r, c.g, c.b, 0);
         cairo_set_source(cr, glow);

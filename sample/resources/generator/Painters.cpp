@@ -415,21 +415,19 @@ bool digit(Canvas& c, const Picture& p, std::string&) {
 
 bool word(Canvas& c, const Picture& p, std::string&) {
     const Words words(p, palette::vermilion);
+    cairo_t* cr = c.cr();
+    TextStyle shadow;
+    shadow.size = H(c);
+    shadow.fill = ink.alpha(0.55);
+    shadow.outline = std::max(3.0, H(c) / 10);
+    shadow.outlineColour = ink.alpha(0.55);
+    drawText(cr, words.from(0), shadow, W(c) / 2 + 2, H(c) / 2 + 3, W(c) - 10, H(c) * 0.7);
     TextStyle style;
     style.size = H(c);
     style.fill = words.tone;
     style.outline = std::max(2.5, H(c) / 14);
     style.outlineColour = words.tone == palette::white ? ink : palette::white;
-    cairo_t* cr = c.cr();
-    {
-        Saved saved(cr);  // a brush smear behind the word
-        cairo_translate(cr, W(c) / 2, H(c) / 2);
-        cairo_scale(cr, W(c) / 2 - 2, H(c) / 3);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-        setColour(cr, ink.alpha(0.35));
-        cairo_fill(cr);
-    }
-    drawText(cr, words.from(0), style, W(c) / 2, H(c) / 2, W(c) - 8, H(c) * 0.72);
+    drawText(cr, words.from(0), style, W(c) / 2, H(c) / 2, W(c) - 10, H(c) * 0.7);
     return true;
 }
 
@@ -558,7 +556,7 @@ bool hudPanel(Canvas& c, const Picture& p, std::string&) {
     for (std::size_t i = 0; i + 2 < p.words.size(); i += 3) {
         const double x = std::atof(p.words[i + 1].c_str());
         const double y = std::atof(p.words[i + 2].c_str());
-        drawEmblem(cr, p.words[i], x, h - y, 15);
+        drawEmblem(cr, p.words[i], x, h - y, 17);
     }
     return true;
 }
@@ -635,6 +633,17 @@ bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string&
     setColour(cr, chosen ? gold : palette::slate);
     cairo_set_line_width(cr, chosen ? 5 : 3);
     cairo_stroke(cr);
+    const std::string caption = p.text().substr(std::min(p.text().size(), p.word(0).size() + 1));
+    if (chosen && !caption.empty()) {
+        roundedRect(cr, w * 0.18, h - 52, w * 0.64, 34, 17);
+        setColour(cr, ink.alpha(0.75));
+        cairo_fill(cr);
+        TextStyle style;
+        style.size = 28;
+        style.fill = gold.lighter(0.3);
+        style.outline = 1.5;
+        drawText(cr, caption, style, w / 2, h - 35, w * 0.6, 26);
+    }
     if (!chosen) {  // waiting cards sit in the dusk
         roundedRect(cr, 4, 4, w - 8, h - 8, 12);
         setColour(cr, ink.alpha(0.25));
@@ -731,7 +740,7 @@ void paintStanding(Canvas& canvas, const Costume& costume) {
     }
     Saved saved(cr);
     cairo_translate(cr, 68, H(canvas) - 8);
-    drawFigure(cr, costume, Motion::Stand, 0, (H(canvas) - 20) / 150);
+    drawFigure(cr, costume, Motion::Stand, 0, 1.05);  // about the size of a walking figure of the town
 }
 
 }  // namespace pack

@@ -413,6 +413,12 @@ void estatePicture(cairo_t* cr, double w, double h) {
     fillVertical(cr, 0, h, {0.62, 0.74, 0.52}, {0.42, 0.56, 0.34});
     cairo_new_path(cr);
     paperGrain(cr, static_cast<int>(w), static_cast<int>(h), "estate", 0.08);
+    // Paths.
+    cairo_move_to(cr, 0, h - 60);
+    cairo_curve_to(cr, 300, h - 180, 600, h - 200, w, h - 300);
+    setColour(cr, palette::parchmentDeep.alpha(0.8));
+    cairo_set_line_width(cr, 26);
+    cairo_stroke(cr);
     // Pond by the boat.
     cairo_save(cr);
     cairo_translate(cr, 470, h - 120);
@@ -423,12 +429,6 @@ void estatePicture(cairo_t* cr, double w, double h) {
     cairo_fill_preserve(cr);
     setColour(cr, ink.alpha(0.6));
     cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    // Paths.
-    cairo_move_to(cr, 0, h - 60);
-    cairo_curve_to(cr, 300, h - 180, 600, h - 200, w, h - 300);
-    setColour(cr, palette::parchmentDeep.alpha(0.8));
-    cairo_set_line_width(cr, 26);
     cairo_stroke(cr);
     const Hotspot buildings[] = {{656, 240, 125, 80},  {550, 320, 130, 85}, {535, 425, 130, 100}, {380, 385, 140, 100},
                                  {350, 270, 130, 100}, {905, 280, 85, 180}, {87, 122, 100, 80}};
