@@ -56,7 +56,10 @@ TEST(PackTables, TextsThatTheGameShowsAreThere) {
                        40289, 40301, 40302, 40303, 40304, 40305, 40306, 40307, 40308, 40309, 40332, 40339, 40357,
                        40391, 40392, 40478, 41004, 41006, 41008, 41046, 42007, 42008, 42009, 42010, 42011, 42012,
                        42013, 42014, 42015, 42019, 42023, 42024, 42053, 42102, 42103};
-    for (const int id : ids) EXPECT_NE(text.find(std::to_string(id)).text("content"), "") << id;
+    for (const int id : ids) {
+        EXPECT_NE(text.find(std::to_string(id)).text("content"), "") << id;
+        EXPECT_TRUE(PackContents::generated().hasText(id)) << id << " is missing from the manifest";
+    }
     // Number words: the game looks up 40060 + n for n from 0 to 10.
     for (int n = 0; n <= 10; ++n) EXPECT_TRUE(text.find(std::to_string(40060 + n))) << n;
     // The call texts replace these marks with names.

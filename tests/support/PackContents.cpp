@@ -24,6 +24,7 @@ PackContents::PackContents(const std::string& root) : root_(root) {
         if (fields[0] == "file" && fields.size() == 2) files_.insert(fields[1]);
         if (fields[0] == "frame" && fields.size() == 3) frames_.emplace(fields[1], fields[2]);
         if (fields[0] == "animation" && fields.size() == 3) animations_.emplace(fields[1], fields[2]);
+        if (fields[0] == "text" && fields.size() == 2) texts_.insert(fields[1]);
     }
 }
 

@@ -7,8 +7,9 @@
 //   EXPECT_TRUE(pack.hasFrame("npc_shadow.png"));
 //   EXPECT_TRUE(pack.hasFile("ui/pk.plist"));
 //   EXPECT_TRUE(pack.hasAnimation("pk_eff"));
+//   EXPECT_TRUE(pack.hasText(40014));
 //
-// Texts and table rows are in the pack's config/ files; read them with the game's own table reader.
+// Other table rows are in the pack's config/ files; read them with the game's own table reader.
 
 #include <map>
 #include <set>
@@ -30,6 +31,8 @@ public:
     bool hasFile(const std::string& path) const { return files_.contains(path); }
     bool hasFrame(const std::string& name) const { return frames_.contains(name); }
     bool hasAnimation(const std::string& name) const { return animations_.contains(name); }
+    /// A row of the text table.
+    bool hasText(int id) const { return texts_.contains(std::to_string(id)); }
 
     /// The sheet (".plist" path) that holds a frame, or "" when none does.
     std::string sheetOf(const std::string& frame) const;
@@ -45,6 +48,7 @@ private:
     std::set<std::string> files_;
     std::multimap<std::string, std::string> frames_;  // frame name to sheet
     std::map<std::string, std::string> animations_;   // animation name to description
+    std::set<std::string> texts_;
 };
 
 }  // namespace support

@@ -6,6 +6,7 @@
 //   file<TAB>ui/ui.plist
 //   frame<TAB>npc_shadow.png<TAB>ui/ui.plist
 //   animation<TAB>pk_eff<TAB>ui/pk_load.xml
+//   text<TAB>40014
 
 #include <set>
 #include <string>
@@ -19,6 +20,9 @@ public:
     void animation(const std::string& name, const std::string& description) {
         lines_.insert("animation\t" + name + "\t" + description);
     }
+
+    /// An id of the text table.
+    void text(const std::string& id) { lines_.insert("text\t" + id); }
 
     /// The files of the manifest at `path`, so that files of an older pack that this one lacks can be removed.
     static std::set<std::string> filesIn(const std::string& path);

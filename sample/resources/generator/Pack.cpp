@@ -114,6 +114,9 @@ private:
         const auto previous = Manifest::filesIn(out_ + "/manifest.txt");
         if (!readArt(sources_ + "/art", art_, main_.error)) return false;
         if (!joinTables(sources_, out_, tables_, main_.manifest, main_.error)) return false;
+        if (const auto text = tables_.find("text"); text != tables_.end()) {
+            for (const auto& id : text->second.ids) main_.manifest.text(id);
+        }
         for (const auto& model : art_.models) costumes_[model.id] = costumeOf(model);
         if (!sheets() || !files() || !models() || !mounts() || !effects() || !areas() || !plaques() || !sounds()) {
             return false;
