@@ -314,19 +314,18 @@ void drawHead(cairo_t* cr, const Costume& costume, Point centre, double tilt) {
         Saved saved(cr);
         cairo_arc(cr, centre.x, centre.y, kHead + 0.6, 0, 2 * M_PI);
         cairo_clip(cr);
-        const Point a = at(-14, -4);
-        const Point b = at(6, 14);
-        cairo_move_to(cr, a.x, a.y);
-        cairo_line_to(cr, at(-14, 14).x, at(-14, 14).y);
-        cairo_line_to(cr, b.x, b.y);
-        cairo_line_to(cr, at(4, 5).x, at(4, 5).y);
-        cairo_line_to(cr, at(-4, 2).x, at(-4, 2).y);
+        const Point start = at(-14, -7);
+        cairo_move_to(cr, start.x, start.y);
+        for (const auto& [f, u] : {std::pair{-14.0, 14.0}, {10.0, 14.0}, {9.0, 6.0}, {2.0, 5.0}, {-5.0, 0.0}}) {
+            cairo_line_to(cr, at(f, u).x, at(f, u).y);
+        }
         cairo_close_path(cr);
         setColour(cr, costume.hair);
         cairo_fill(cr);
     }
     dot(cr, at(6, 1.5), 1.5, palette::ink);
-    limb(cr, at(3.5, 5), at(8.5, 4.6), 1.2, palette::ink);
+    limb(cr, at(3.5, 5.2), at(8.5, 4.4), 1.2, costume.hair == costume.skin ? palette::ink : costume.hair);
+    limb(cr, at(6.5, -5), at(9.5, -4.6), 1.1, palette::ink.alpha(0.7));
     if (costume.hat == "topknot") {
         dot(cr, at(-2, 13), 4.2, costume.hair);
         limb(cr, at(-5, 12), at(2, 12), 1.6, costume.trim);
@@ -411,6 +410,8 @@ void drawFigure(cairo_t* cr, const Costume& costume, Motion motion, double phase
         limb(cr, shoulder, elbow, 8, colour);
         limb(cr, elbow, hand, 9.5, palette::ink);
         limb(cr, elbow, hand, 7, colour);
+        const Point cuff = elbow + along(upper + fore + p.lean, kForearm - 6);
+        limb(cr, cuff, elbow + along(upper + fore + p.lean, kForearm - 3), 8, costume.trim);
         if (front) drawWeapon(cr, costume, hand, upper + fore + p.lean + p.weapon);
         dot(cr, hand, 3.8, costume.skin);
         setColour(cr, palette::ink);

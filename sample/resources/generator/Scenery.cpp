@@ -661,7 +661,8 @@ bool paintEffect(Canvas& c, const Effect& effect, int index, std::string& error)
             Random random("flame");
             for (int i = 0; i < 9; ++i) {
                 const double x = w * random.range(0.3, 0.8);
-                const double height = h * random.range(0.3, 0.8) * (0.4 + t * 0.6);
+                const double flicker = 0.8 + 0.3 * std::sin(index * 2.1 + i * 1.7);
+                const double height = h * random.range(0.3, 0.8) * (0.4 + t * 0.6) * flicker;
                 cairo_move_to(cr, x - 10, h - 4);
                 cairo_curve_to(cr, x - 14, h - height * 0.6, x + 4, h - height * 0.8, x, h - height);
                 cairo_curve_to(cr, x + 8, h - height * 0.6, x + 14, h - height * 0.4, x + 10, h - 4);
