@@ -120,6 +120,8 @@ TEST(PackTables, EveryModelThatATableNamesHasItsPictures) {
     for (const auto id : target.ids()) {
         const auto model = target.find(id).text("iconId");
         expectModel(model, "target");
+        // The town writes these names downwards in pieces of three bytes and drops a shorter rest.
+        EXPECT_EQ(target.find(id).text("name").size() % 3, 0u) << "the name of target " << id << " loses letters";
         EXPECT_TRUE(pack.hasFile("npc/stand/npc_" + model + ".png")) << id;
     }
     const auto skill = load("skill");
