@@ -335,16 +335,16 @@ private:
         return true;
     }
 
+    /// One after the other: the encoder fills tables of its own on first use.
     bool sounds() {
-        return inParallel(art_.sounds.size(), main_, [this](std::size_t i, Output& o) {
-            const Sound& sound = art_.sounds[i];
+        for (const auto& sound : art_.sounds) {
             if (!makeParent(out_, sound.file) ||
-                !writeSound(out_ + "/" + sound.file, sound.style, sound.music, o.error)) {
-                return o.fail(sound.where + ": " + o.error);
+                !writeSound(out_ + "/" + sound.file, sound.style, sound.music, main_.error)) {
+                return main_.fail(sound.where + ": " + main_.error);
             }
-            o.manifest.file(sound.file);
-            return true;
-        });
+            main_.manifest.file(sound.file);
+        }
+        return true;
     }
 
     /// Unloading one sheet removes its frames by name, so a frame name shared by two sheets would vanish from both.

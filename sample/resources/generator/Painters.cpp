@@ -730,6 +730,13 @@ void paintBigPortrait(Canvas& canvas, const Costume& costume) {
 
 void paintStanding(Canvas& canvas, const Costume& costume) {
     cairo_t* cr = canvas.cr();
+    // The town writes the name downwards from (142, 174) in yellow; a dark scroll beside the figure carries it.
+    roundedRect(cr, 137, 6, 30, 120, 8);
+    setColour(cr, ink.alpha(0.72));
+    cairo_fill_preserve(cr);
+    setColour(cr, gold.alpha(0.9));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
     {
         Saved saved(cr);
         cairo_translate(cr, 68, H(canvas) - 8);
