@@ -92,6 +92,10 @@ bool writeSheet(const std::string& root, const std::string& plist, std::vector<F
         shelf = std::max(shelf, h);
     }
     const int height = y + shelf;
+    if (height > kMaxWidth * 2) {
+        error = plist + ": too many frames for one texture; split the sheet";
+        return false;
+    }
 
     Canvas atlas(width, height);
     for (std::size_t i = 0; i < frames.size(); ++i) {
