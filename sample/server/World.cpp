@@ -18,7 +18,8 @@ constexpr const char* kFirstSkill = "5001";
 constexpr const char* kFirstHall = "6001";
 constexpr int kOnlineRows = 7000;
 constexpr int kRivals = 8;
-constexpr int kSecondStoryAbove = 51;  // the level above which the client reads the second story table
+constexpr int kFirstGear = 1, kLastGear = 5;  // item types that a hero wears: weapon, armour, helmet, boots, ring
+constexpr int kSecondStoryAbove = 51;         // the level above which the client reads the second story table
 constexpr const char* kFallbackNames[] = {"Lin", "Yue", "Chen", "Feng", "Bai", "Qing", "Mo", "Han"};
 
 std::int64_t steadySeconds() {
@@ -164,7 +165,7 @@ void World::equip(Player& player) {
     for (const std::string_view id : tables_.matter.ids()) {
         const rpg::Row item = tables_.matter.find(id);
         const int type = item.integer("type");
-        if (type < 1 || type > 6 || item.integer("level") > player.level) continue;
+        if (type < kFirstGear || type > kLastGear || item.integer("level") > player.level) continue;
         pieces.try_emplace(type, id);
     }
     for (const auto& [type, mid] : pieces) player.items.push_back({player.newId(), mid, lead.id});

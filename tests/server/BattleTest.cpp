@@ -121,6 +121,10 @@ TEST(Battles, AStoryBattleAwayFromTheStoryIsRefused) {
         EXPECT_FALSE(answer.HasMember("pk"));
     }
     EXPECT_EQ(text(served.call(role, "StoryService.playStory", role.uid + ",30002"), "msg"), "49008");
+    // A talk is not fought through, nor a fight talked through.
+    EXPECT_EQ(text(served.call(role, "StoryService.fightStory", role.uid + ",1001"), "msg"), "49008");
+    served.call(role, "StoryService.playStory", role.uid + ",30001");
+    EXPECT_EQ(text(served.call(role, "StoryService.playStory", role.uid + ",30002"), "msg"), "49008");
     EXPECT_EQ(text(served.call(role, "LoginService.login", role.uid), "physical"), "51");
 }
 

@@ -32,10 +32,10 @@ std::string writeTables() {
     const auto config = root / "config";
     // The first column of every file is a comment.
     write(config / "story.txt",
-          "c^id^target^guide^drop\n"
-          "s^30001^1001^500001^0\n"
-          "s^30002^1002^500010^7001\n"
-          "s^30003^1003^500020^0\n");
+          "c^id^target^guide^drop^kind\n"
+          "s^30001^1001^500001^0^talk\n"
+          "s^30002^1002^500010^7001^fight\n"
+          "s^30003^1003^500020^0^fight\n");
     write(config / "target.txt",
           "c^id^ui^x^name^iconId^level^team\n"
           "t^1001^10000^900^Elder^30001^1^0\n"

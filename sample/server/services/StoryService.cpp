@@ -10,6 +10,8 @@ namespace server {
 namespace {
 
 constexpr int kStaminaPerFight = 1;
+// A step's "kind", where the table gives one: a step is either talked or fought through.
+constexpr std::string_view kTalk = "talk", kFight = "fight";
 // The reason given with a lost story battle: the player is too weak yet.
 constexpr int kLostTooWeak = 1;
 
@@ -44,7 +46,7 @@ std::vector<Fighter> foesAt(const World& world, const rpg::Row& target, int play
 void fightStory(Exchange& ex) {
     Player& me = ex.me();
     const rpg::Row step = ex.world.tables().storyStep(me.story);
-    if (!step || step.text("target") != ex.value(1)) return ex.refuse(text::kNotThisStep);
+    if (!step || step.text("target") != ex.value(1) || step.text("kind") == kTalk) return ex.refuse(text::kNotThisStep);
     if (me.physical < kStaminaPerFight) return ex.refuse(text::kNoStamina);
     me.physical -= kStaminaPerFight;
 
@@ -69,7 +71,7 @@ void fightStory(Exchange& ex) {
 void playStory(Exchange& ex) {
     Player& me = ex.me();
     const rpg::Row step = ex.world.tables().storyStep(me.story);
-    if (!step || ex.value(1) != me.story) return ex.refuse(text::kNotThisStep);
+    if (!step || ex.value(1) != me.story || step.text("kind") == kFight) return ex.refuse(text::kNotThisStep);
     const Reward reward = rewardOf(ex.world.tables(), step.text("drop"));
     me.story = ex.world.nextStory(me.story);
     ex.out().set("id", me.story);
