@@ -23,10 +23,6 @@ const Method* Services::find(std::string_view name) {
     return found == registry().end() ? nullptr : &found->second;
 }
 
-const std::map<std::string, Method, std::less<>>& Services::all() {
-    return registry();
-}
-
 Registration::Registration(std::string_view service, std::initializer_list<std::pair<const char*, Method>> methods) {
     for (const auto& [name, method] : methods) Services::add(std::string(service) + "." + name, method);
 }

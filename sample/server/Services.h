@@ -50,7 +50,6 @@ class Services {
 public:
     static void add(std::string name, Method method);
     static const Method* find(std::string_view name);
-    static const std::map<std::string, Method, std::less<>>& all();
 };
 
 struct Registration {
