@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kPath = "/php/game/index.php";
 constexpr std::size_t kLargestBody = 64 * 1024;
+constexpr const char* kJson = "application/json; charset=utf-8";
 
 bool admits(const Method& method, const Call& call, const Player* caller) {
     switch (method.access) {
@@ -42,7 +43,11 @@ GameServer::GameServer(World world) : world_(std::move(world)), http_(std::make_
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     http_->Post(kPath, [this](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(answer(request.body), "application/json; charset=utf-8");
+        response.set_content(answer(request.body), kJson);
+    });
+    // Another path, another method or a body too large still get an answer that the client can read.
+    http_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        response.set_content(error(text::kBadRequest), kJson);
     });
 }
 

@@ -136,6 +136,7 @@ TEST(Requests, WhatCannotBeReadGetsAnErrorAnswer) {
         "type=LoginService.checkUser&value=%4",
         "type=Nobody.nothing&value=1",
         std::string("type=LoginService.check\0User&value=1,947", 40),
+        "type=LoginService.checkUser&value=" + std::string(100000, 'x') + ",947",
     };
     for (const std::string& body : cases) {
         const auto answer = served.post(body);
