@@ -39,7 +39,10 @@ struct HttpLimits {
 /// Only http and https are accepted, and certificates are verified. Quitting never waits for a stalled request.
 class HttpClient {
 public:
+    /// The game's client. It is never destroyed: `stop` it before leaving `main`.
     static HttpClient& instance();
+    /// A client of its own, for a tool or a test; destroying it stops it.
+    static std::unique_ptr<HttpClient> create(HttpLimits limits = {});
 
     virtual ~HttpClient() = default;
     virtual void send(HttpRequest request) = 0;
@@ -47,7 +50,11 @@ public:
     virtual void dispatch(const std::function<void(const HttpResponse&)>& deliver) = 0;
     /// Requests sent and not yet delivered.
     virtual int outstanding() const = 0;
+    /// Applies from the next request that starts.
     virtual void setLimits(HttpLimits limits) = 0;
+    /// Abandons what is queued or in flight and ends the worker, without waiting for a stalled server. Later requests
+    /// and undelivered responses are dropped.
+    virtual void stop() = 0;
 };
 
 }  // namespace engine

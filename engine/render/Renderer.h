@@ -35,6 +35,8 @@ struct SpriteFrame {
     /// The trimmed picture's centre relative to the untrimmed one's, in pixels, y up.
     Point offset;
     Size originalSize;
+    /// The sheet's name for the frame, or the path of an image file shown whole: what tools and logs call it.
+    std::string name;
 };
 
 struct Vertex {
@@ -50,6 +52,12 @@ struct Quad {
 
 enum class Blend { Normal, Additive };
 
+/// What a frame took to draw.
+struct FrameCounts {
+    int drawCalls = 0;
+    int quads = 0;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -61,6 +69,10 @@ public:
     virtual void popClip() = 0;
     /// The logical screen's part that the window shows, so that nodes outside it can be skipped.
     virtual Rect visibleArea() const = 0;
+    /// Window pixels to a logical unit, so that text can be drawn sharp.
+    virtual float pixelScale() const { return 1; }
+    /// What the frame before this one took.
+    virtual FrameCounts lastFrameCounts() const { return {}; }
 };
 
 }  // namespace engine

@@ -17,7 +17,10 @@ template <class T>
 using Ref = std::shared_ptr<T>;
 
 class Action;
+class ActionManager;
 class Renderer;
+class Scheduler;
+struct NodeTimer;
 
 /// A node is owned by its parent (or, for a scene, by the director's stack). Call-backs that a node holds capture
 /// `this` freely: they die with it.
@@ -102,6 +105,11 @@ public:
     Point convertToWorldSpace(Point local) const;
     /// Whether this node and all its ancestors are visible.
     bool isVisibleOnScreen() const;
+    /// Whether this node clips away what it draws at `world` (a point of the logical screen), as a scroll view does
+    /// outside its box; what is clipped away takes no tap.
+    virtual bool clipsOut(Point world) const;
+    /// Whether this node is visible with all its ancestors and no ancestor clips `world` away.
+    bool isShownAt(Point world) const;
 
     // Actions; they run while the node is in the running scene and wait otherwise.
     Action* runAction(Ref<Action> action);
@@ -110,6 +118,10 @@ public:
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     int numberOfRunningActions() const;
+    /// The move-to or the progress-to now in charge of the node: when two overlap, the earlier stops writing.
+    enum class Channel { Move, Progress };
+    void setDriver(Channel channel, const Action* action) { drivers_[static_cast<int>(channel)] = action; }
+    bool isDriver(Channel channel, const Action* action) const { return drivers_[static_cast<int>(channel)] == action; }
 
     // Timers; they run while the node is in the running scene. Scheduling the same key again keeps one timer.
     using TimerCallback = std::function<void(float seconds)>;
@@ -118,7 +130,7 @@ public:
     void unschedule(std::string_view key);
     void unscheduleAllTimers();
     bool isScheduled(std::string_view key) const;
-    /// Calls `update` every frame, after the frame's actions.
+    /// Calls `update` every frame, after the frame's actions and before timers.
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float seconds);
@@ -143,6 +155,11 @@ protected:
     void sortChildren();
 
 private:
+    friend class ActionManager;
+    friend class Scheduler;
+
+    void insertChild(Ref<Node> child);
+
     std::vector<Ref<Node>> children_;
     Node* parent_ = nullptr;
     std::string name_;
@@ -161,6 +178,15 @@ private:
     bool running_ = false;
     bool ignoreAnchor_ = false;
     bool childrenSorted_ = true;
+    // Actions and timers live here, so that a node detached without clean-up takes them along.
+    std::vector<Ref<Action>> actions_;
+    std::vector<NodeTimer> timers_;
+    const Action* drivers_[2] = {nullptr, nullptr};
+    bool listedForActions_ = false;
+    bool listedForTimers_ = false;
+    bool listedForUpdate_ = false;
+    bool actionsDirty_ = false;
+    bool timersDirty_ = false;
 };
 
 /// Makes a node type with its constructor's arguments and its own `init(...)`; null when `init` fails.

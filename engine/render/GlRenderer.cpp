@@ -1,0 +1,305 @@
+#include "engine/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <GLES2/gl2.h>
+
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/render/GlTexture.h"
+
+namespace engine {
+
+namespace {
+
+static_assert(sizeof(Vertex) == 20, "the vertex layout is handed to GL as it is");
+
+constexpr std::size_t kMaxQuads = 4096;  // 16384 vertices: the most a 16-bit index reaches
+
+constexpr const char* kVertexShader = R"(
+attribute vec2 position;
+attribute vec2 texCoord;
+attribute vec4 color;
+uniform vec4 mapping;
+varying vec2 uv;
+varying vec4 tint;
+void main() {
+    gl_Position = vec4(position * mapping.xy + mapping.zw, 0.0, 1.0);
+    uv = texCoord;
+    tint = vec4(color.rgb * color.a, color.a);
+}
+)";
+
+// Everything leaves the shader premultiplied; a texture with straight alpha is multiplied here.
+constexpr const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D picture;
+uniform float straight;
+varying vec2 uv;
+varying vec4 tint;
+void main() {
+    vec4 texel = texture2D(picture, uv);
+    texel.rgb *= mix(1.0, texel.a, straight);
+    gl_FragColor = texel * tint;
+}
+)";
+
+GLuint compile(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[512] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        logMessage("shader did not compile: ", std::string_view(log));
+    }
+    return shader;
+}
+
+bool allOpaque(const Quad& quad) {
+    return quad.corners[0].color.a == 255 && quad.corners[1].color.a == 255 && quad.corners[2].color.a == 255 &&
+           quad.corners[3].color.a == 255;
+}
+
+Rect quadBounds(const Quad& quad) {
+    float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
+    for (const Vertex& v : quad.corners) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+Rect intersection(const Rect& a, const Rect& b) {
+    const float minX = std::max(a.minX(), b.minX());
+    const float minY = std::max(a.minY(), b.minY());
+    const float maxX = std::min(a.maxX(), b.maxX());
+    const float maxY = std::min(a.maxY(), b.maxY());
+    return {minX, minY, std::max(0.0F, maxX - minX), std::max(0.0F, maxY - minY)};
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() {
+    vertices_.reserve(kMaxQuads * 4);
+    clips_.reserve(16);
+    Image white;
+    white.width = white.height = 1;
+    white.pixels = {255, 255, 255, 255};
+    white.premultiplied = white.opaque = true;
+    white_ = GlTexture::fromImage(std::move(white), "plain colour");
+    createObjects();
+}
+
+GlRenderer::~GlRenderer() {
+    glDeleteProgram(program_);
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+}
+
+void GlRenderer::surfaceRecreated() {
+    markGlContextLost();
+    vertices_.clear();
+    createObjects();
+}
+
+void GlRenderer::createObjects() {
+    program_ = glCreateProgram();
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    glAttachShader(program_, vertex);
+    glAttachShader(program_, fragment);
+    glBindAttribLocation(program_, 0, "position");
+    glBindAttribLocation(program_, 1, "texCoord");
+    glBindAttribLocation(program_, 2, "color");
+    glLinkProgram(program_);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) logMessage("shader program did not link");
+    mappingUniform_ = glGetUniformLocation(program_, "mapping");
+    straightUniform_ = glGetUniformLocation(program_, "straight");
+
+    std::vector<GLushort> indices(kMaxQuads * 6);
+    for (std::size_t q = 0; q < kMaxQuads; ++q) {
+        const auto first = static_cast<GLushort>(q * 4);
+        const GLushort corners[6] = {first,
+                                     static_cast<GLushort>(first + 1),
+                                     static_cast<GLushort>(first + 2),
+                                     static_cast<GLushort>(first + 1),
+                                     static_cast<GLushort>(first + 3),
+                                     static_cast<GLushort>(first + 2)};
+        std::copy(std::begin(corners), std::end(corners), indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+}
+
+void GlRenderer::beginFrame(int windowWidth, int windowHeight, const ScreenMapping& mapping, Color4 background) {
+    windowWidth_ = std::max(1, windowWidth);
+    windowHeight_ = std::max(1, windowHeight);
+    mapping_ = mapping;
+    if (mapping_.scaleX == 0) mapping_.scaleX = 1;
+    if (mapping_.scaleY == 0) mapping_.scaleY = 1;
+    visible_ = {-mapping_.offset.x / mapping_.scaleX, -mapping_.offset.y / mapping_.scaleY,
+                static_cast<float>(windowWidth_) / mapping_.scaleX,
+                static_cast<float>(windowHeight_) / mapping_.scaleY};
+    counts_ = {};
+    clips_.clear();
+    vertices_.clear();
+    texture_ = nullptr;
+    appliedBlending_.reset();
+
+    glViewport(0, 0, windowWidth_, windowHeight_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(background.r / 255.0F, background.g / 255.0F, background.b / 255.0F, background.a / 255.0F);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    glUseProgram(program_);
+    // Logical point to clip space: ((offset + p * scale) / window) * 2 - 1.
+    const float w = static_cast<float>(windowWidth_), h = static_cast<float>(windowHeight_);
+    glUniform4f(mappingUniform_, 2 * mapping_.scaleX / w, 2 * mapping_.scaleY / h, 2 * mapping_.offset.x / w - 1,
+                2 * mapping_.offset.y / h - 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+}
+
+void GlRenderer::endFrame() {
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    last_ = counts_;
+}
+
+float GlRenderer::pixelScale() const {
+    return std::max(std::abs(mapping_.scaleX), std::abs(mapping_.scaleY));
+}
+
+void GlRenderer::drawQuad(const Texture* texture, const Quad& quad, Blend blend) {
+    if (!quadBounds(quad).intersects(visible_)) return;
+    if (!clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0)) return;
+    const Texture* source = texture ? texture : white_.get();
+    Blending blending = blend == Blend::Additive ? Blending::Additive : Blending::Normal;
+    if (blending == Blending::Normal && source->opaque() && allOpaque(quad)) blending = Blending::Off;
+    if (source != texture_ || blending != blending_ || vertices_.size() >= kMaxQuads * 4) {
+        flush();
+        texture_ = source;
+        blending_ = blending;
+    }
+    vertices_.insert(vertices_.end(), std::begin(quad.corners), std::end(quad.corners));
+    ++counts_.quads;
+}
+
+void GlRenderer::flush() {
+    if (vertices_.empty()) return;
+    // Only this renderer's textures can be drawn; the interface lets tests hand in others, which draw nothing.
+    auto* texture = dynamic_cast<GlTexture*>(const_cast<Texture*>(texture_));
+    const unsigned name = texture ? texture->glName() : 0;
+    if (name != 0) {
+        if (appliedBlending_ != blending_) {
+            switch (blending_) {
+                case Blending::Off: glDisable(GL_BLEND); break;
+                case Blending::Normal:
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                    break;
+                case Blending::Additive:
+                    glEnable(GL_BLEND);
+                    glBlendFunc(GL_ONE, GL_ONE);
+                    break;
+            }
+            appliedBlending_ = blending_;
+        }
+        glBindTexture(GL_TEXTURE_2D, name);
+        glUniform1f(straightUniform_, texture->premultiplied() ? 0.0F : 1.0F);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                        vertices_.data());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++counts_.drawCalls;
+    }
+    vertices_.clear();
+}
+
+void GlRenderer::pushClip(const Rect& area) {
+    flush();
+    clips_.push_back(clips_.empty() ? area : intersection(clips_.back(), area));
+    applyScissor();
+}
+
+void GlRenderer::popClip() {
+    if (clips_.empty()) return;
+    flush();
+    clips_.pop_back();
+    applyScissor();
+}
+
+void GlRenderer::applyScissor() {
+    if (clips_.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const Rect& clip = clips_.back();
+    // The logical rectangle in window pixels, through the same scale and letterbox offset as the drawing.
+    const float x0 = mapping_.offset.x + clip.minX() * mapping_.scaleX;
+    const float x1 = mapping_.offset.x + clip.maxX() * mapping_.scaleX;
+    const float y0 = mapping_.offset.y + clip.minY() * mapping_.scaleY;
+    const float y1 = mapping_.offset.y + clip.maxY() * mapping_.scaleY;
+    const int left = static_cast<int>(std::lround(std::min(x0, x1)));
+    const int bottom = static_cast<int>(std::lround(std::min(y0, y1)));
+    const int right = static_cast<int>(std::lround(std::max(x0, x1)));
+    const int top = static_cast<int>(std::lround(std::max(y0, y1)));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
+}
+
+Image GlRenderer::readPixels() {
+    flush();
+    Image image;
+    image.width = windowWidth_;
+    image.height = windowHeight_;
+    const std::size_t row = static_cast<std::size_t>(windowWidth_) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(windowHeight_));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, windowWidth_, windowHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.pixels.resize(bottomUp.size());
+    for (int y = 0; y < windowHeight_; ++y) {
+        std::copy_n(
+            bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
+            image.pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(windowHeight_ - 1 - y)));
+    }
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    image.premultiplied = image.opaque = true;
+    return image;
+}
+
+bool GlRenderer::saveScreenshot(const std::string& path) {
+    const auto png = encodePng(readPixels());
+    if (!png || !writeFile(path, *png)) {
+        logMessage("could not write screenshot: ", path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

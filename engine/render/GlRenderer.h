@@ -1,0 +1,85 @@
+#pragma once
+
+// The renderer on OpenGL ES 2: quads batched by texture and blending, clipped with the scissor test.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class GlTexture;
+
+/// How the logical screen lies in the window: window pixel = offset + logical point x scale, both from the
+/// window's lower-left corner. A letterboxed window has one scale and an offset on one axis.
+struct ScreenMapping {
+    float scaleX = 1;
+    float scaleY = 1;
+    Point offset;
+};
+
+/// Needs the GL context current on the thread that draws, for the whole of its life.
+class GlRenderer final : public Renderer {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// After the GL surface was re-created, with the new context current: the shader and buffers are made again and
+    /// every texture uploads again when next drawn.
+    void surfaceRecreated();
+
+    /// Starts a frame in a window of that many pixels, cleared to `background`.
+    void beginFrame(int windowWidth, int windowHeight, const ScreenMapping& mapping,
+                    Color4 background = {0, 0, 0, 255});
+    /// Draws what is still queued.
+    void endFrame();
+
+    void drawQuad(const Texture* texture, const Quad& quad, Blend blend = Blend::Normal) override;
+    void pushClip(const Rect& area) override;
+    void popClip() override;
+    Rect visibleArea() const override { return visible_; }
+    float pixelScale() const override;
+
+    FrameCounts lastFrameCounts() const override { return last_; }
+    const FrameCounts& lastFrame() const { return last_; }
+    /// The window's pixels as drawn so far, rows from the top, alpha made opaque.
+    Image readPixels();
+    /// Writes `readPixels` as a PNG; false, with a log line, when it cannot.
+    bool saveScreenshot(const std::string& path);
+
+private:
+    enum class Blending : std::uint8_t { Off, Normal, Additive };
+
+    void createObjects();
+    void flush();
+    void applyScissor();
+
+    std::vector<Vertex> vertices_;
+    std::vector<Rect> clips_;
+    std::shared_ptr<GlTexture> white_;
+    const Texture* texture_ = nullptr;  // of the queued quads
+    unsigned textureName_ = 0;
+    bool straightAlpha_ = false;
+    Blending blending_ = Blending::Normal;
+    std::optional<Blending> appliedBlending_;
+    unsigned program_ = 0;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    int mappingUniform_ = -1;
+    int straightUniform_ = -1;
+    int windowWidth_ = 0;
+    int windowHeight_ = 0;
+    ScreenMapping mapping_;
+    Rect visible_{0, 0, 1024, 576};
+    FrameCounts counts_;
+    FrameCounts last_;
+};
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#include "engine/render/Image.h"
+
+#include <atomic>
+#include <cstring>
+
+#include <png.h>
+#include <turbojpeg.h>
+
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::atomic<bool> pvrPremultiplied{false};
+
+bool startsWith(std::string_view bytes, std::string_view magic) {
+    return bytes.substr(0, magic.size()) == magic;
+}
+
+void markOpaque(Image& image) {
+    image.opaque = true;
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) {
+        if (image.pixels[i] != 255) {
+            image.opaque = false;
+            return;
+        }
+    }
+}
+
+std::optional<Image> decodePng(std::string_view bytes, std::string_view name) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        logMessage("bad image: ", name, ": ", png.message);
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    Image image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.pixels.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
+        logMessage("bad image: ", name, ": ", png.message);
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    markOpaque(image);
+    premultiply(image);
+    return image;
+}
+
+std::optional<Image> decodeJpeg(std::string_view bytes, std::string_view name) {
+    tjhandle decoder = tjInitDecompress();
+    if (!decoder) return std::nullopt;
+    auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    int width = 0, height = 0, subsampling = 0, colourSpace = 0;
+    Image image;
+    bool ok = tjDecompressHeader3(decoder, data, bytes.size(), &width, &height, &subsampling, &colourSpace) == 0 &&
+              width > 0 && height > 0;
+    if (ok) {
+        image.width = width;
+        image.height = height;
+        image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        // A warning, such as a file that ends early, fails the picture too: half of it is not the picture.
+        ok = tjDecompress2(decoder, data, bytes.size(), image.pixels.data(), width, 0, height, TJPF_RGBA, 0) == 0;
+    }
+    if (!ok) logMessage("bad image: ", name, ": ", tjGetErrorStr2(decoder));
+    tjDestroy(decoder);
+    if (!ok) return std::nullopt;
+    image.opaque = true;
+    image.premultiplied = true;
+    return image;
+}
+
+std::uint32_t readU32(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);  // the files are little-endian, as are the machines we run on
+    return value;
+}
+
+// Two headers exist. The older one (52 bytes, "PVR!" at 44) keeps its format in the low byte of its flags, 0x12
+// being 8-bit RGBA, and says nothing of alpha. The newer one starts "PVR\3", gives the channel order and bit
+// widths as its pixel format and has a flag for premultiplied colour.
+std::optional<Image> decodePvr(std::string_view bytes, std::string_view name) {
+    auto fail = [&](std::string_view why) -> std::optional<Image> {
+        logMessage("bad image: ", name, ": ", why);
+        return std::nullopt;
+    };
+    std::size_t dataStart = 0;
+    std::uint32_t width = 0, height = 0;
+    bool premultiplied = pvrPremultiplied;
+    if (startsWith(bytes, "PVR\x03")) {
+        if (bytes.size() < 52) return fail("header cut short");
+        const std::uint32_t flags = readU32(bytes, 4);
+        const std::string_view format = bytes.substr(8, 8);
+        if (format != std::string_view("rgba\x08\x08\x08\x08", 8)) return fail("not uncompressed 32-bit RGBA");
+        height = readU32(bytes, 24);
+        width = readU32(bytes, 28);
+        premultiplied = (flags & 0x02) != 0;
+        dataStart = 52 + static_cast<std::size_t>(readU32(bytes, 48));
+    } else {
+        if (bytes.size() < 52) return fail("header cut short");
+        if ((readU32(bytes, 16) & 0xff) != 0x12 || readU32(bytes, 24) != 32) return fail("not uncompressed 32-bit");
+        height = readU32(bytes, 4);
+        width = readU32(bytes, 8);
+        dataStart = readU32(bytes, 0);
+    }
+    if (width == 0 || height == 0 || width > 16384 || height > 16384) return fail("bad size");
+    const std::size_t size = std::size_t{width} * height * 4;
+    if (dataStart > bytes.size() || bytes.size() - dataStart < size) return fail("pixels cut short");
+    Image image;
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(dataStart),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(dataStart + size));
+    markOpaque(image);
+    image.premultiplied = premultiplied;
+    premultiply(image);
+    return image;
+}
+
+bool isPvr(std::string_view bytes) {
+    return startsWith(bytes, "PVR\x03") || (bytes.size() >= 48 && bytes.substr(44, 4) == "PVR!");
+}
+
+}  // namespace
+
+void premultiply(Image& image) {
+    if (image.premultiplied) return;
+    for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+        const unsigned alpha = image.pixels[i + 3];
+        for (std::size_t c = 0; c < 3; ++c) {
+            image.pixels[i + c] = static_cast<std::uint8_t>((image.pixels[i + c] * alpha + 127) / 255);
+        }
+    }
+    image.premultiplied = true;
+}
+
+std::optional<Image> decodeImage(std::string_view bytes, std::string_view name) {
+    if (startsWith(bytes, "\x89PNG")) return decodePng(bytes, name);
+    if (startsWith(bytes, "\xff\xd8\xff")) return decodeJpeg(bytes, name);
+    if (isPvr(bytes)) return decodePvr(bytes, name);
+    logMessage("bad image: ", name, ": not PNG, JPEG or PVR");
+    return std::nullopt;
+}
+
+std::optional<Image> loadImage(const std::string& path) {
+    const auto bytes = readFile(path);
+    if (!bytes) {
+        logMissing("image", path);
+        return std::nullopt;
+    }
+    return decodeImage(*bytes, path);
+}
+
+void setPvrPremultiplied(bool premultiplied) {
+    pvrPremultiplied = premultiplied;
+}
+
+std::optional<std::string> encodePng(const Image& source) {
+    Image image = source;
+    if (image.premultiplied) {
+        for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+            const unsigned alpha = image.pixels[i + 3];
+            if (alpha == 0 || alpha == 255) continue;
+            for (std::size_t c = 0; c < 3; ++c) {
+                image.pixels[i + c] =
+                    static_cast<std::uint8_t>(std::min(255U, (image.pixels[i + c] * 255 + alpha / 2) / alpha));
+            }
+        }
+    }
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = image.opaque ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
+    if (image.opaque) {
+        // Drop the alpha bytes in place.
+        std::size_t out = 0;
+        for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+            image.pixels[out++] = image.pixels[i];
+            image.pixels[out++] = image.pixels[i + 1];
+            image.pixels[out++] = image.pixels[i + 2];
+        }
+    }
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0, nullptr)) return std::nullopt;
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr)) return std::nullopt;
+    bytes.resize(size);
+    return bytes;
+}
+
+}  // namespace engine

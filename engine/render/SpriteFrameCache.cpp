@@ -1,0 +1,136 @@
+#include "engine/render/SpriteFrameCache.h"
+
+#include <algorithm>
+
+#include "engine/base/Files.h"
+#include "engine/base/Immortal.h"
+#include "engine/base/Log.h"
+#include "engine/render/PropertyList.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+// One frame's dictionary: "frame" "{{x,y},{w,h}}", "offset" "{x,y}", "rotated", "sourceSize" "{w,h}".
+std::shared_ptr<SpriteFrame> readFrame(const std::string& name, const PlistValue& entry,
+                                       const std::shared_ptr<Texture>& texture) {
+    if (!entry.isDict()) return nullptr;
+    const PlistValue* rect = entry.find("frame");
+    if (!rect) return nullptr;
+    const auto box = parseNumberList(rect->text);
+    if (!box || box->size() != 4 || (*box)[2] < 0 || (*box)[3] < 0) return nullptr;
+    auto frame = std::make_shared<SpriteFrame>();
+    frame->name = name;
+    frame->texture = texture;
+    frame->rect = {(*box)[0], (*box)[1], (*box)[2], (*box)[3]};
+    frame->originalSize = frame->rect.size;
+    if (const PlistValue* rotated = entry.find("rotated")) frame->rotated = rotated->isTrue();
+    if (const PlistValue* offset = entry.find("offset")) {
+        const auto at = parseNumberList(offset->text);
+        if (!at || at->size() != 2) return nullptr;
+        frame->offset = {(*at)[0], (*at)[1]};
+    }
+    if (const PlistValue* source = entry.find("sourceSize")) {
+        const auto size = parseNumberList(source->text);
+        if (!size || size->size() != 2 || (*size)[0] < 0 || (*size)[1] < 0) return nullptr;
+        frame->originalSize = {(*size)[0], (*size)[1]};
+    }
+    return frame;
+}
+
+}  // namespace
+
+SpriteFrameCache& SpriteFrameCache::instance() {
+    static Immortal<SpriteFrameCache> cache;
+    return *cache;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetPath) {
+    if (auto loaded = sheets_.find(sheetPath); loaded != sheets_.end()) {
+        for (const auto& [name, frame] : loaded->second.frames) {
+            auto& suppliers = names_[name];
+            const bool present = std::any_of(suppliers.begin(), suppliers.end(),
+                                             [&](const Supplier& supplier) { return supplier.sheet == sheetPath; });
+            if (!present) suppliers.push_back({sheetPath, frame});
+        }
+        return true;
+    }
+    const auto bytes = readFile(sheetPath);
+    if (!bytes) {
+        logMissing("sheet", sheetPath);
+        return false;
+    }
+    std::string error;
+    const auto plist = parsePlist(*bytes, &error);
+    const PlistValue* frames = plist ? plist->find("frames") : nullptr;
+    const PlistValue* metadata = plist ? plist->find("metadata") : nullptr;
+    const PlistValue* textureName = metadata ? metadata->find("textureFileName") : nullptr;
+    if (!plist) {
+        logMessage("bad sheet: ", sheetPath, ": ", error);
+        return false;
+    }
+    if (!frames || !frames->isDict() || !textureName || textureName->text.empty()) {
+        logMessage("bad sheet: ", sheetPath, ": no frames or texture name");
+        return false;
+    }
+    auto texture = TextureCache::instance().load(siblingPath(sheetPath, textureName->text));
+    if (!texture) return false;  // the texture cache has said why
+
+    Sheet sheet;
+    for (const auto& [name, entry] : frames->members) {
+        auto frame = readFrame(name, entry, texture);
+        if (!frame) {
+            logMessage("bad sheet: ", sheetPath, ": frame ", name);
+            return false;
+        }
+        sheet.frames.emplace_back(name, std::move(frame));
+    }
+    for (const auto& [name, frame] : sheet.frames) supply(name, sheetPath, frame);
+    sheets_.emplace(sheetPath, std::move(sheet));
+    return true;
+}
+
+void SpriteFrameCache::supply(const std::string& name, const std::string& sheet,
+                              std::shared_ptr<const SpriteFrame> frame) {
+    auto& suppliers = names_[name];
+    std::erase_if(suppliers, [&](const Supplier& supplier) { return supplier.sheet == sheet; });
+    suppliers.push_back({sheet, std::move(frame)});
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& sheetPath) {
+    const auto loaded = sheets_.find(sheetPath);
+    if (loaded == sheets_.end()) return;
+    for (const auto& [name, frame] : loaded->second.frames) {
+        const auto found = names_.find(name);
+        if (found == names_.end()) continue;
+        std::erase_if(found->second, [&](const Supplier& supplier) { return supplier.sheet == sheetPath; });
+        if (found->second.empty()) names_.erase(found);
+    }
+    sheets_.erase(loaded);
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    names_.erase(name);
+}
+
+void SpriteFrameCache::addSpriteFrame(std::shared_ptr<const SpriteFrame> frame, const std::string& name) {
+    if (frame) supply(name, {}, std::move(frame));
+}
+
+std::shared_ptr<const SpriteFrame> SpriteFrameCache::spriteFrameByName(std::string_view name) const {
+    const auto found = names_.find(name);
+    if (found == names_.end() || found->second.empty()) return nullptr;
+    return found->second.back().frame;
+}
+
+bool SpriteFrameCache::isSheetLoaded(std::string_view sheetPath) const {
+    return sheets_.find(sheetPath) != sheets_.end();
+}
+
+void SpriteFrameCache::clear() {
+    sheets_.clear();
+    names_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#include "engine/text/Font.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "engine/base/Files.h"
+#include "engine/base/Immortal.h"
+#include "engine/base/Log.h"
+#include "engine/render/GlTexture.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kPageSize = 1024;
+constexpr std::size_t kMaxPages = 6;
+constexpr int kMaxPixelSize = 256;
+
+FT_Library library() {
+    static FT_Library instance = [] {
+        FT_Library made = nullptr;
+        if (FT_Init_FreeType(&made) != 0) logMessage("FreeType did not start");
+        return made;
+    }();
+    return instance;
+}
+
+// Glyphs of every font share these pages, packed in shelves: rows as tall as their tallest glyph.
+struct Atlas {
+    std::vector<std::shared_ptr<GlTexture>> pages;
+    // The pages before the last clearing: quads already queued in this frame may still point into them.
+    std::vector<std::shared_ptr<GlTexture>> retired;
+    int x = 0, y = 0, rowHeight = 0;
+    std::uint32_t generation = 1;
+
+    void clear() {
+        retired = std::move(pages);
+        pages.clear();
+        x = y = rowHeight = 0;
+        ++generation;
+    }
+
+    void newPage() {
+        Image image;
+        image.width = image.height = kPageSize;
+        image.pixels.assign(static_cast<std::size_t>(kPageSize) * kPageSize * 4, 0);
+        image.premultiplied = true;
+        pages.push_back(GlTexture::fromImage(std::move(image), "glyph atlas"));
+        x = y = rowHeight = 0;
+    }
+
+    // Room for w x h with a blank pixel round it; the page and the place, or null when even a fresh page is too small.
+    GlTexture* place(int w, int h, int& atX, int& atY) {
+        if (w + 2 > kPageSize || h + 2 > kPageSize) return nullptr;
+        if (pages.empty()) newPage();
+        if (x + w + 2 > kPageSize) {
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        if (y + h + 2 > kPageSize) {
+            if (pages.size() >= kMaxPages) return nullptr;  // the caller empties the atlas and tries again
+            newPage();
+        }
+        atX = x + 1;
+        atY = y + 1;
+        x += w + 2;
+        rowHeight = std::max(rowHeight, h + 2);
+        return pages.back().get();
+    }
+};
+
+Atlas& atlas() {
+    static Immortal<Atlas> instance;
+    return *instance;
+}
+
+struct Registry {
+    std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts;
+    std::set<std::string, std::less<>> failed;
+};
+
+Registry& registry() {
+    static Immortal<Registry> instance;
+    return *instance;
+}
+
+}  // namespace
+
+struct Font::Face {
+    std::string bytes;  // FreeType reads from these for the face's whole life
+    FT_Face face = nullptr;
+};
+
+std::shared_ptr<Font> Font::find(const std::string& name) {
+    auto& fonts = registry();
+    if (auto found = fonts.fonts.find(name); found != fonts.fonts.end()) return found->second;
+    if (fonts.failed.contains(name)) return nullptr;
+    const std::string path = !name.empty() && name.front() == '/' ? name : resourcePath(name);
+    auto bytes = readFile(path);
+    if (!bytes) {
+        logMissing("font", path);
+        fonts.failed.insert(name);
+        return nullptr;
+    }
+    std::shared_ptr<Font> font(new Font());
+    font->name_ = name;
+    font->face_ = std::make_unique<Face>();
+    font->face_->bytes = std::move(*bytes);
+    const auto& data = font->face_->bytes;
+    if (!library() ||
+        FT_New_Memory_Face(library(), reinterpret_cast<const FT_Byte*>(data.data()), static_cast<FT_Long>(data.size()),
+                           0, &font->face_->face) != 0 ||
+        !FT_IS_SCALABLE(font->face_->face)) {
+        logMessage("bad font: ", path);
+        fonts.failed.insert(name);
+        return nullptr;
+    }
+    fonts.fonts.emplace(name, font);
+    return font;
+}
+
+Font::~Font() {
+    if (face_ && face_->face) FT_Done_Face(face_->face);
+}
+
+float Font::advance(char32_t code, float size) const {
+    auto found = advances_.find(code);
+    if (found == advances_.end()) {
+        FT_Face face = face_->face;
+        float units = 0;
+        if (FT_Load_Char(face, code, FT_LOAD_NO_SCALE) == 0) units = static_cast<float>(face->glyph->advance.x);
+        found = advances_.emplace(code, units).first;
+    }
+    return found->second * size / static_cast<float>(face_->face->units_per_EM);
+}
+
+float Font::ascender(float size) const {
+    return static_cast<float>(face_->face->ascender) * size / static_cast<float>(face_->face->units_per_EM);
+}
+
+float Font::lineHeight(float size) const {
+    const FT_Face face = face_->face;
+    const float units = static_cast<float>(std::max<int>(face->height, face->ascender - face->descender));
+    return units * size / static_cast<float>(face->units_per_EM);
+}
+
+std::uint32_t Font::atlasGeneration() {
+    return atlas().generation;
+}
+
+const Font::Glyph& Font::glyph(char32_t code, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    if (glyphsGeneration_ != atlas().generation) {
+        glyphs_.clear();
+        glyphsGeneration_ = atlas().generation;
+    }
+    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | code;
+    if (auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
+
+    Glyph glyph;
+    FT_Face face = face_->face;
+    if (pixelSize_ != pixelSize) {
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+        pixelSize_ = pixelSize;
+    }
+    if (FT_Load_Char(face, code, FT_LOAD_RENDER) == 0 && face->glyph->bitmap.width > 0 &&
+        face->glyph->bitmap.rows > 0 && face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
+        int x = 0, y = 0;
+        GlTexture* page = atlas().place(w, h, x, y);
+        if (!page) {
+            // Full: start again. Labels see the new generation and take their glyphs anew.
+            atlas().clear();
+            glyphs_.clear();
+            glyphsGeneration_ = atlas().generation;
+            page = atlas().place(w, h, x, y);
+        }
+        if (page) {
+            auto& pixels = page->image().pixels;
+            for (int row = 0; row < h; ++row) {
+                const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+                std::uint8_t* out = pixels.data() + (static_cast<std::size_t>(y + row) * kPageSize + x) * 4;
+                for (int col = 0; col < w; ++col, out += 4) out[0] = out[1] = out[2] = out[3] = source[col];
+            }
+            page->touchRows(y, y + h - 1);
+            glyph.texture = page;
+            glyph.u0 = static_cast<float>(x) / kPageSize;
+            glyph.v0 = static_cast<float>(y) / kPageSize;
+            glyph.u1 = static_cast<float>(x + w) / kPageSize;
+            glyph.v1 = static_cast<float>(y + h) / kPageSize;
+            glyph.left = static_cast<float>(face->glyph->bitmap_left);
+            glyph.top = static_cast<float>(face->glyph->bitmap_top);
+            glyph.width = static_cast<float>(w);
+            glyph.height = static_cast<float>(h);
+        }
+    }
+    return glyphs_.emplace(key, glyph).first->second;
+}
+
+}  // namespace engine

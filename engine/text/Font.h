@@ -1,0 +1,55 @@
+#pragma once
+
+// TrueType fonts: measures for laying out text, and glyph pictures from a shared atlas.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class GlTexture;
+
+/// Sizes are in logical units, as a label's font size is: the em height. Used on the main thread only.
+class Font {
+public:
+    /// A font by name under the resource root ("fzlb.ttf"), or by a path that starts with "/". Null when it is
+    /// missing or not a font, which is logged once a name.
+    static std::shared_ptr<Font> find(const std::string& name);
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    /// How far the pen moves after `code`.
+    float advance(char32_t code, float size) const;
+    /// From the baseline up to the top of a line, and the distance from one baseline to the next.
+    float ascender(float size) const;
+    float lineHeight(float size) const;
+
+    /// A glyph drawn at `pixelSize` pixels an em. Blanks have no texture.
+    struct Glyph {
+        GlTexture* texture = nullptr;
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        /// In pixels: from the pen to the bitmap's left edge, from the baseline up to its top, and its size.
+        float left = 0, top = 0, width = 0, height = 0;
+    };
+    const Glyph& glyph(char32_t code, int pixelSize);
+
+    /// Counts each time the atlas is emptied to make room; glyphs taken before then are stale.
+    static std::uint32_t atlasGeneration();
+
+private:
+    Font() = default;
+
+    struct Face;
+    std::unique_ptr<Face> face_;
+    std::string name_;
+    mutable std::unordered_map<char32_t, float> advances_;  // in font units
+    std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    std::uint32_t glyphsGeneration_ = 0;
+    int pixelSize_ = 0;
+};
+
+}  // namespace engine

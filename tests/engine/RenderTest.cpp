@@ -1,0 +1,215 @@
+#include <turbojpeg.h>
+
+#include "RenderFixture.h"
+#include "engine/render/GlTexture.h"
+#include "engine/render/TextureCache.h"
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+using RenderTest = GlTest;
+
+TEST_F(RenderTest, QuadLandsWhereTheMappingPutsIt) {
+    // A 512 x 144 window shows the logical screen at a quarter, centred with 128 pixels of letterbox each side.
+    TearDown();
+    open(512, 144);
+    begin({0.25F, 0.25F, {128, 0}});
+    renderer_->drawQuad(nullptr, rectQuad({400, 200, 200, 100}, {255, 0, 0, 255}));
+    const Image frame = end();
+    // Logical (400..600, 200..300) is window (228..278, 50..75).
+    EXPECT_TRUE(near(pixel(frame, 230, 52), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(frame, 276, 73), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(frame, 226, 60), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(frame, 250, 77), {0, 0, 0, 255}));
+    EXPECT_EQ(renderer_->visibleArea(), Rect(-512, 0, 2048, 576));
+}
+
+TEST_F(RenderTest, BlendsStraightAndPremultipliedPicturesAlike) {
+    // Half-transparent red, from a PNG (straight alpha) and from a PVR that says it is premultiplied.
+    TempFolder folder;
+    const std::string png = folder.writePng("half.png", solid(4, 4, {255, 0, 0, 128}));
+    std::string pvr("PVR\x03", 4);
+    const std::uint32_t header[] = {0x02, 0x61626772, 0x08080808, 0, 0, 4, 4, 1, 1, 1, 1, 0};
+    pvr.append(reinterpret_cast<const char*>(header), sizeof header);
+    for (int i = 0; i < 16; ++i) pvr.append("\x80\x00\x00\x80", 4);
+    const std::string pvrPath = folder.write("half.pvr", pvr);
+
+    auto fromPng = TextureCache::instance().load(png);
+    auto fromPvr = TextureCache::instance().load(pvrPath);
+    ASSERT_TRUE(fromPng && fromPvr);
+    begin({0.25F, 0.25F, {0, 0}}, {0, 0, 255, 255});
+    renderer_->drawQuad(fromPng.get(), rectQuad({0, 0, 400, 576}));
+    renderer_->drawQuad(fromPvr.get(), rectQuad({600, 0, 424, 576}));
+    // A white quad at half opacity over the blue: the vertex alpha blends too.
+    renderer_->drawQuad(nullptr, rectQuad({400, 0, 200, 576}, {255, 255, 255, 128}));
+    const Image frame = end();
+    EXPECT_TRUE(near(pixel(frame, 50, 70), {128, 0, 127, 255}));
+    EXPECT_TRUE(near(pixel(frame, 200, 70), {128, 0, 127, 255}));
+    EXPECT_TRUE(near(pixel(frame, 125, 70), {128, 128, 255, 255}));
+    TextureCache::instance().clear();
+}
+
+TEST_F(RenderTest, ClipFollowsScaleAndLetterboxAndNests) {
+    TearDown();
+    open(256, 200);
+    // Quarter scale, 28 pixels of letterbox at the bottom.
+    begin({0.25F, 0.25F, {0, 28}});
+    renderer_->pushClip({100, 100, 400, 200});
+    renderer_->pushClip({300, 0, 1024, 576});  // leaves (300..500, 100..300)
+    renderer_->drawQuad(nullptr, rectQuad({0, 0, 1024, 576}, {0, 255, 0, 255}));
+    renderer_->popClip();
+    renderer_->drawQuad(nullptr, rectQuad({0, 0, 1024, 576}, {255, 0, 0, 128}));
+    renderer_->popClip();
+    const Image frame = end();
+    // Window x = logical / 4, y = 28 + logical / 4.
+    EXPECT_TRUE(near(pixel(frame, 100, 78), {128, 127, 0, 255}));  // inside both: green, then red over it
+    EXPECT_TRUE(near(pixel(frame, 50, 78), {128, 0, 0, 255}));     // inside the outer clip only
+    EXPECT_TRUE(near(pixel(frame, 130, 78), {0, 0, 0, 255}));      // right of both
+    EXPECT_TRUE(near(pixel(frame, 100, 30), {0, 0, 0, 255}));      // below both
+    EXPECT_TRUE(near(pixel(frame, 100, 105), {0, 0, 0, 255}));     // above both
+}
+
+TEST_F(RenderTest, BatchesByTextureAndSkipsWhatTheWindowDoesNotShow) {
+    auto a = GlTexture::fromImage(solid(2, 2, {255, 0, 0, 255}), "a");
+    auto b = GlTexture::fromImage(solid(2, 2, {0, 255, 0, 255}), "b");
+    begin();
+    for (int i = 0; i < 300; ++i) renderer_->drawQuad(a.get(), rectQuad({float(i), 0, 10, 10}));
+    renderer_->drawQuad(b.get(), rectQuad({0, 100, 10, 10}));
+    renderer_->drawQuad(a.get(), rectQuad({0, 200, 10, 10}));
+    renderer_->drawQuad(a.get(), rectQuad({0, 200, 10, 10}), Blend::Additive);
+    renderer_->drawQuad(a.get(), rectQuad({2000, 0, 10, 10}));   // off screen
+    renderer_->drawQuad(b.get(), rectQuad({-50, -50, 20, 20}));  // off screen
+    end();
+    EXPECT_EQ(renderer_->lastFrame().quads, 303);
+    EXPECT_EQ(renderer_->lastFrame().drawCalls, 4);
+}
+
+TEST_F(RenderTest, OpaqueQuadAtPartialOpacityStillBlends) {
+    auto opaque = GlTexture::fromImage(solid(2, 2, {255, 255, 255, 255}), "white");
+    begin({0.25F, 0.25F, {0, 0}}, {0, 0, 0, 255});
+    renderer_->drawQuad(opaque.get(), rectQuad({0, 0, 1024, 576}, {255, 255, 255, 64}));
+    EXPECT_TRUE(near(pixel(end(), 10, 10), {64, 64, 64, 255}));
+}
+
+TEST_F(RenderTest, TexturesComeBackAfterTheSurfaceIsMadeAgain) {
+    TempFolder folder;
+    const std::string path = folder.writePng("blue.png", solid(4, 4, {0, 0, 255, 255}));
+    auto texture = TextureCache::instance().load(path);
+    ASSERT_TRUE(texture);
+    begin();
+    renderer_->drawQuad(texture.get(), rectQuad({0, 0, 1024, 576}));
+    EXPECT_TRUE(near(pixel(end(), 5, 5), {0, 0, 255, 255}));
+
+    // A new context has none of the old one's objects.
+    TearDown();
+    open(256, 144);
+    renderer_->surfaceRecreated();
+    begin();
+    renderer_->drawQuad(texture.get(), rectQuad({0, 0, 1024, 576}));
+    EXPECT_TRUE(near(pixel(end(), 5, 5), {0, 0, 255, 255}));
+    TextureCache::instance().clear();
+}
+
+TEST_F(RenderTest, ScreenshotIsAReadablePng) {
+    TempFolder folder;
+    begin({0.25F, 0.25F, {0, 0}}, {10, 20, 30, 255});
+    renderer_->drawQuad(nullptr, rectQuad({0, 288, 1024, 288}, {200, 100, 0, 255}));
+    renderer_->endFrame();
+    ASSERT_TRUE(renderer_->saveScreenshot(folder.file("shot.png")));
+    const auto shot = loadImage(folder.file("shot.png"));
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 256);
+    EXPECT_TRUE(near(pixel(*shot, 5, 5), {10, 20, 30, 255}));
+    EXPECT_TRUE(near(pixel(*shot, 5, 140), {200, 100, 0, 255}));
+}
+
+// Pictures -------------------------------------------------------------------------------------------------------
+
+std::string jpegOf(const Image& image) {
+    tjhandle encoder = tjInitCompress();
+    unsigned char* data = nullptr;
+    unsigned long size = 0;
+    tjCompress2(encoder, image.pixels.data(), image.width, 0, image.height, TJPF_RGBA, &data, &size, TJSAMP_444, 95, 0);
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    tjFree(data);
+    tjDestroy(encoder);
+    return bytes;
+}
+
+TEST(ImageTest, DecodesEachFormatAndKnowsWhatIsOpaque) {
+    const Image source = solid(8, 6, {200, 40, 10, 255});
+    const auto png = decodeImage(encodePng(source).value(), "a.png");
+    const auto jpeg = decodeImage(jpegOf(source), "a.jpg");
+    ASSERT_TRUE(png && jpeg);
+    EXPECT_EQ(png->width, 8);
+    EXPECT_EQ(jpeg->height, 6);
+    EXPECT_TRUE(png->opaque && jpeg->opaque);
+    EXPECT_NEAR(jpeg->pixels[0], 200, 4);
+
+    const auto seeThrough = decodeImage(encodePng(solid(2, 2, {200, 100, 0, 128})).value(), "b.png");
+    ASSERT_TRUE(seeThrough);
+    EXPECT_FALSE(seeThrough->opaque);
+    EXPECT_TRUE(seeThrough->premultiplied);
+    EXPECT_NEAR(seeThrough->pixels[0], 100, 1);  // 200 x 128 / 255
+    EXPECT_NEAR(seeThrough->pixels[1], 50, 1);
+}
+
+TEST(ImageTest, OldPvrFollowsThePremultipliedSetting) {
+    // The older header: size 52, height, width, mipmaps, flags (0x12: RGBA 8888), data size, 32 bits, masks, tag.
+    std::string pvr;
+    const std::uint32_t header[] = {52, 1, 1, 0, 0x12, 4, 32, 0xff, 0xff00, 0xff0000, 0xff000000};
+    pvr.append(reinterpret_cast<const char*>(header), sizeof header);
+    pvr.append("PVR!", 4);
+    pvr.append("\x01\x00\x00\x00", 4);
+    pvr.append("\x80\x40\x00\x80", 4);
+    setPvrPremultiplied(false);
+    const auto straight = decodeImage(pvr, "a.pvr");
+    setPvrPremultiplied(true);
+    const auto premultiplied = decodeImage(pvr, "a.pvr");
+    setPvrPremultiplied(false);
+    ASSERT_TRUE(straight && premultiplied);
+    EXPECT_EQ(straight->pixels[0], 64);  // multiplied on loading
+    EXPECT_EQ(premultiplied->pixels[0], 128);
+}
+
+TEST(ImageTest, BrokenFilesGiveNothingAndOneLine) {
+    TempFolder folder;
+    const std::string png = encodePng(solid(64, 64, {1, 2, 3, 255})).value();
+    const std::string jpeg = jpegOf(solid(64, 64, {1, 2, 3, 255}));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"cut.png", png.substr(0, png.size() / 2)},
+        {"cut.jpg", jpeg.substr(0, jpeg.size() / 2)},
+        {"text.png", "<plist version=\"1.0\"></plist>"},
+        {"empty.png", ""},
+        {"cut.pvr", std::string("PVR\x03", 4) + std::string(20, '\0')},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        const std::string path = folder.write(c.name, c.bytes);
+        EXPECT_FALSE(TextureCache::instance().load(path)) << c.name;
+        EXPECT_EQ(log.lines.size(), 1U) << c.name;
+    }
+    LogCapture log;
+    EXPECT_FALSE(TextureCache::instance().load(folder.file("absent.png")));
+    ASSERT_EQ(log.lines.size(), 1U);
+    EXPECT_EQ(log.lines[0].rfind(kMissingPrefix, 0), 0U);
+}
+
+TEST(TextureCacheTest, PurgeKeepsWhatIsHeld) {
+    TempFolder folder;
+    const std::string held = folder.writePng("held.png", solid(2, 2, {1, 1, 1, 255}));
+    const std::string loose = folder.writePng("loose.png", solid(2, 2, {2, 2, 2, 255}));
+    auto texture = TextureCache::instance().load(held);
+    ASSERT_TRUE(TextureCache::instance().load(loose));
+    TextureCache::instance().purgeUnused();
+    EXPECT_EQ(TextureCache::instance().find(loose), nullptr);
+    EXPECT_EQ(TextureCache::instance().load(held), texture);
+    TextureCache::instance().clear();
+}
+
+}  // namespace
