@@ -1,9 +1,9 @@
-#include "server/Battle.h"
+#include "sample/server/Battle.h"
 
 #include <algorithm>
 
 #include "engine/base/Strings.h"
-#include "server/World.h"
+#include "sample/server/World.h"
 
 namespace server {
 

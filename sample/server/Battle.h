@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "server/Json.h"
-#include "server/Player.h"
-#include "server/Rules.h"
-#include "server/Tables.h"
+#include "sample/server/Json.h"
+#include "sample/server/Player.h"
+#include "sample/server/Rules.h"
+#include "sample/server/Tables.h"
 
 namespace server {
 

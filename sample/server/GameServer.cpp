@@ -1,4 +1,4 @@
-#include "server/GameServer.h"
+#include "sample/server/GameServer.h"
 
 #include <thread>
 
@@ -6,8 +6,8 @@
 #include <sys/socket.h>
 
 #include "engine/base/Log.h"
-#include "server/Services.h"
-#include "server/Texts.h"
+#include "sample/server/Services.h"
+#include "sample/server/Texts.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "server/Json.h"
+#include "sample/server/Json.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

@@ -1,4 +1,4 @@
-#include "server/Services.h"
+#include "sample/server/Services.h"
 
 #include "engine/base/Immortal.h"
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <utility>
 
-#include "server/Call.h"
-#include "server/Json.h"
-#include "server/World.h"
+#include "sample/server/Call.h"
+#include "sample/server/Json.h"
+#include "sample/server/World.h"
 
 namespace server {
 

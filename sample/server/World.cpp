@@ -1,10 +1,10 @@
-#include "server/World.h"
+#include "sample/server/World.h"
 
 #include <algorithm>
 #include <chrono>
 
 #include "engine/base/Strings.h"
-#include "server/Rules.h"
+#include "sample/server/Rules.h"
 
 namespace server {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "server/Player.h"
-#include "server/Tables.h"
+#include "sample/server/Player.h"
+#include "sample/server/Tables.h"
 
 namespace server {
 

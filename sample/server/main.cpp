@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "engine/base/CommandLine.h"
-#include "server/ChatRelay.h"
-#include "server/GameServer.h"
+#include "sample/server/ChatRelay.h"
+#include "sample/server/GameServer.h"
 
 namespace {
 

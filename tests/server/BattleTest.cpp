@@ -4,7 +4,7 @@
 
 #include "Served.h"
 #include "engine/base/Strings.h"
-#include "server/Battle.h"
+#include "sample/server/Battle.h"
 
 namespace servertest {
 

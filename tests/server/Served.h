@@ -10,7 +10,7 @@
 #include <httplib.h>
 #include <rapidjson/document.h>
 
-#include "server/GameServer.h"
+#include "sample/server/GameServer.h"
 
 namespace servertest {
 

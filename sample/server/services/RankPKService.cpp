@@ -1,8 +1,8 @@
 // Duels between players. In the town any other player can be challenged to a friendly duel.
 
-#include "server/Battle.h"
-#include "server/Services.h"
-#include "server/Texts.h"
+#include "sample/server/Battle.h"
+#include "sample/server/Services.h"
+#include "sample/server/Texts.h"
 
 namespace server {
 

@@ -1,9 +1,9 @@
 // The story: a chain of steps, each at one NPC, that the player either talks through or fights through.
 
 #include "engine/base/Strings.h"
-#include "server/Battle.h"
-#include "server/Services.h"
-#include "server/Texts.h"
+#include "sample/server/Battle.h"
+#include "sample/server/Services.h"
+#include "sample/server/Texts.h"
 
 namespace server {
 
