@@ -68,6 +68,7 @@ std::string GameServer::answer(std::string_view body) {
         answer.refuse(caller != nullptr && !caller->hasRole() ? text::kNoRole : text::kSessionLost);
         return answer.text();
     }
+    if (caller != nullptr) world_.catchUp(*caller);
     Exchange exchange{world_, *call, caller, answer};
     method->handler(exchange);
     return answer.text();

@@ -42,6 +42,9 @@ public:
     std::string openSession(const Player& player);
     Player* bySession(std::string_view sid);
 
+    /// Brings what grows with time up to now: a point of stamina every few minutes, up to a limit.
+    void catchUp(Player& player) const;
+
     bool nameTaken(std::string_view name) const;
     /// Gives the account its role, at the level of the settings, with what a player of that level would have.
     void createRole(Player& player, std::string mid, std::string name);

@@ -1,21 +1,8 @@
-#include <mutex>
-
 #include <gmock/gmock.h>
 
 #include "Served.h"
 
 namespace servertest {
-
-namespace {
-
-/// Changes a player on the server, between requests.
-template <class Change>
-void change(Served& served, const Role& role, Change&& what) {
-    const std::lock_guard hold(served.game().lock());
-    what(*served.game().world().find(role.uid));
-}
-
-}  // namespace
 
 TEST(Rewards, ABranchRunIsSpedUpWithGoldAndCollectedOnce) {
     Served served;
@@ -23,11 +10,11 @@ TEST(Rewards, ABranchRunIsSpedUpWithGoldAndCollectedOnce) {
     EXPECT_EQ(text(served.call(role, "BranchService.finish", role.uid), "msg"), "41012");
 
     // 400 seconds left cost 400 / 40 + 1 gold.
-    change(served, role, [&](server::Player& player) { player.branchEnd = 1000 + 400; });
+    served.change(role, [&](server::Player& player) { player.branchEnd = 1000 + 400; });
     EXPECT_EQ(served.call(role, "LoginService.login", role.uid)["zhixian"].GetInt(), 400);
     EXPECT_EQ(text(served.call(role, "BranchService.getGift", role.uid), "msg"), "41012");
     EXPECT_EQ(text(served.call(role, "BranchService.finish", role.uid), "msg"), "41002");
-    change(served, role, [](server::Player& player) { player.gold = 11; });
+    served.change(role, [](server::Player& player) { player.gold = 11; });
     const auto finished = served.call(role, "BranchService.finish", role.uid);
     EXPECT_EQ(text(finished["info"], "gold"), "-11");
     EXPECT_EQ(served.call(role, "GoldService.getGoldNumber", role.uid)["gold"].GetInt(), 0);
@@ -43,7 +30,7 @@ TEST(Rewards, TheLevelThirtyTwoGiftIsForThatLevelAndOnlyOnce) {
     Served served;
     const Role role = served.newRole("phone-1", "Hero");
     EXPECT_EQ(text(served.call(role, "LoginService.getHighGift", role.uid), "msg"), "41009");
-    change(served, role, [](server::Player& player) { player.level = 32; });
+    served.change(role, [](server::Player& player) { player.level = 32; });
     const auto gift = served.call(role, "LoginService.getHighGift", role.uid);
     EXPECT_TRUE(gift["info"].IsObject());
     EXPECT_EQ(served.call(role, "LoginService.login", role.uid)["gift"].GetInt(), 1);
