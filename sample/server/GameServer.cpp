@@ -65,7 +65,8 @@ std::string GameServer::answer(std::string_view body) {
     Answer answer(call->method);
     Player* caller = method->access == Access::Anyone ? nullptr : world_.bySession(call->sid);
     if (!admits(*method, *call, caller)) {
-        answer.refuse(caller != nullptr && !caller->hasRole() ? text::kNoRole : text::kSessionLost);
+        const bool roleless = caller != nullptr && call->value(0) == caller->uid && !caller->hasRole();
+        answer.refuse(roleless ? text::kNoRole : text::kSessionLost);
         return answer.text();
     }
     if (caller != nullptr) world_.catchUp(*caller);
