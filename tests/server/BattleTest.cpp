@@ -81,6 +81,7 @@ TEST(Battles, AWonStoryBattleRewardsThePlayerAndMovesTheStoryOn) {
     const Value& pk = answer["pk"];
     EXPECT_LE(pk["win"].GetInt(), 3);
     EXPECT_EQ(text(answer, "id"), "30003");
+    EXPECT_EQ(answer["call"].GetInt(), 1);  // the bandit is a boss, whose fall the town hears of
     // Before the reward: one stamina spent. The reward set 7001 brings 50 experience, a level of 40 and 10 over.
     EXPECT_EQ(text(answer["ck"], "physical"), "50");
     EXPECT_EQ(text(answer["ck"], "level"), "1");
@@ -113,6 +114,7 @@ TEST(Battles, ALostStoryBattleSaysWhyAndLeavesTheStoryWhereItWas) {
     EXPECT_LT(drop["oriexp"].GetInt(), 10 * 2 + 20);  // what a win of this step brings at level 2
     EXPECT_FALSE(drop.HasMember("silver"));
     EXPECT_FALSE(answer.HasMember("id"));
+    EXPECT_FALSE(answer.HasMember("call"));
     EXPECT_EQ(text(served.call(role, "LoginService.login", role.uid), "story"), "30003");
 
     // Each loss in a row brings the foes back a tenth weaker, down to half their strength.

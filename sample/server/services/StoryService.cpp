@@ -18,6 +18,7 @@ constexpr std::string_view kTalk = "talk", kFight = "fight";
 constexpr int kLostTooWeak = 1;
 // A lost story battle brings this share of the step's experience.
 constexpr int kLessonShare = 3;
+constexpr int kCallBossBeaten = 1;  // the chat notice that names the player and the beaten boss
 constexpr int kWeakerPerLoss = 10;  // percent of the foes' attack and hit points
 constexpr int kWeakestPercent = 50;
 
@@ -88,6 +89,8 @@ void fightStory(Exchange& ex) {
     me.storyLosses = 0;
     me.story = ex.world.nextStory(me.story);
     ex.out().set("id", me.story);
+    // The town hears of a boss beaten.
+    if (target.integer("boss") > 0) ex.out().set("call", kCallBossBeaten);
 }
 
 void playStory(Exchange& ex) {
