@@ -5,6 +5,7 @@
 // and "expect scene NAME" checks the running scene. A journey fails on a command that fails, on a picture, frame,
 // animation or text that the pack lacks, and on an answer that was dropped or never came.
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ TEST_P(Journeys, RunByTapsAloneWithoutAFault) {
     options.mute = true;
     options.seed = 7;
     ASSERT_EQ(driver.start(options), "");
+    std::filesystem::create_directories("build/tour");  // where the tour keeps its screenshots
 
     std::ifstream script(std::string(RPG_SOURCE_DIR) + "/tests/journeys/" + journey.script);
     ASSERT_TRUE(script) << journey.script;
@@ -74,7 +76,7 @@ TEST_P(Journeys, RunByTapsAloneWithoutAFault) {
     EXPECT_THAT(faults, testing::IsEmpty()) << "by line " << number;
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleServer, Journeys, testing::Values(Journey{"newplayer.txt", 1}),
+INSTANTIATE_TEST_SUITE_P(SampleServer, Journeys, testing::Values(Journey{"newplayer.txt", 1}, Journey{"tour.txt", 60}),
                          [](const testing::TestParamInfo<Journey>& info) {
                              std::string name = info.param.script;
                              return name.substr(0, name.find('.'));
