@@ -1,8 +1,8 @@
 // Whole journeys through the real game, by taps alone: the sample server runs as a child on a loopback address of
 // the test's own, and the game runs in this process under the headless driver, on game time.
 //
-// A journey is a script of driver commands under tests/journeys/, with two more kinds of line: "# ..." is a comment
-// and "expect scene NAME" checks the running scene. A journey fails on a command that fails, on a picture, frame,
+// A journey is a script of driver commands under tests/journeys/ ("expect scene NAME" and "expect text TEXT" check
+// what is on screen). A journey fails on a command that fails, on a picture, frame,
 // animation or text that the pack lacks, and on an answer that was dropped or never came.
 
 #include <filesystem>
@@ -63,11 +63,6 @@ TEST_P(Journeys, RunByTapsAloneWithoutAFault) {
         ++number;
         if (line.empty() || line.starts_with('#')) continue;
         const std::string where = std::string(journey.script) + ":" + std::to_string(number) + ": " + line;
-        if (line.starts_with("expect scene ")) {
-            const std::string nodes = driver.execute("nodes");
-            EXPECT_THAT(nodes, testing::HasSubstr("\"scene\":\"" + line.substr(13) + "\"")) << where;
-            continue;
-        }
         const std::string answer = driver.execute(line);
         EXPECT_TRUE(answer.starts_with("{\"ok\":true")) << where << "\n" << answer;
         if (!faults.empty()) break;
