@@ -1,1 +1,111 @@
 // The one file that knows every screen: each row opens one by its id.
+
+#include "core/Screens.h"
+
+#include "core/OpenScene.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+
+namespace rpg {
+
+namespace {
+
+using Factory = engine::Ref<engine::Scene> (*)(std::string_view argument);
+
+struct ScreenRow {
+    ScreenId id;
+    std::string_view name;
+    /// Null while the screen is not part of the game yet.
+    Factory create;
+};
+
+template <class T>
+engine::Ref<engine::Scene> plain(std::string_view) {
+    return T::create();
+}
+
+constexpr ScreenRow kScreens[] = {
+    {ScreenId::Open, "OpenScene", plain<OpenScene>},
+    {ScreenId::Town, "GameScene", nullptr},
+    {ScreenId::World, "WorldScene", nullptr},
+    {ScreenId::Home, "HomeScene", nullptr},
+    {ScreenId::Hall, "HallScene", nullptr},
+    {ScreenId::Fight, "FightScene", nullptr},
+    {ScreenId::FubenFight, "FubenFightScene", nullptr},
+    {ScreenId::Chat, "ChatScene", nullptr},
+    {ScreenId::FriendsList, "FriendsListScene", nullptr},
+    {ScreenId::Fuben, "FubenScene", nullptr},
+    {ScreenId::Branch, "BranchPopup", nullptr},
+    {ScreenId::Gate, "GatePopupScene", nullptr},
+    {ScreenId::Tower, "TowerScene", nullptr},
+    {ScreenId::Hero, "HeroPopupScene", nullptr},
+    {ScreenId::Zhanli, "ZhanliPopupScene", nullptr},
+    {ScreenId::Package, "PackagePopupScene", nullptr},
+    {ScreenId::OtherInfo, "OtherInfoScene", nullptr},
+    {ScreenId::Skill, "SkillPopupScene", nullptr},
+    {ScreenId::Stone, "StonePopupScene", nullptr},
+    {ScreenId::Repair, "RepairPopupScene", nullptr},
+    {ScreenId::Master, "MasterPopupScene", nullptr},
+    {ScreenId::Study, "StudyPopupScene", nullptr},
+    {ScreenId::Tech, "TechPopupScene", nullptr},
+    {ScreenId::Rank, "RankPopupScene", nullptr},
+    {ScreenId::Order, "OrderScene", nullptr},
+    {ScreenId::ScoreOrder, "ScoreOrderScene", nullptr},
+    {ScreenId::PresentMonarch, "PresentMonarchScene", nullptr},
+    {ScreenId::Dizhurandom, "DizhurandomScene", nullptr},
+    {ScreenId::Huashan, "HuashanScene", nullptr},
+    {ScreenId::Activities, "ActivitiesScene", nullptr},
+    {ScreenId::Gift, "GiftPopupScene", nullptr},
+    {ScreenId::Shop, "ShopPopupScene", nullptr},
+    {ScreenId::Vip, "VipScene", nullptr},
+    {ScreenId::Lottery, "LotteryScene", nullptr},
+    {ScreenId::Tour, "TourPopupScene", nullptr},
+    {ScreenId::Pavillion, "PavillionPopupScene", nullptr},
+    {ScreenId::Drive, "DrivePopupScene", nullptr},
+    {ScreenId::Escort, "EscortTreasureScene", nullptr},
+    {ScreenId::Hotel, "HotelPopupScene", nullptr},
+    {ScreenId::Lake, "LakeScene", nullptr},
+    {ScreenId::ShakePhone, "ShakePhoneScene", nullptr},
+    {ScreenId::Help, "HelpScene", nullptr},
+    {ScreenId::Bug, "BugScene", nullptr},
+};
+
+const ScreenRow* rowOf(ScreenId id) {
+    for (const auto& row : kScreens)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string_view screenName(ScreenId id) {
+    const ScreenRow* row = rowOf(id);
+    return row != nullptr ? row->name : "unknown screen";
+}
+
+engine::Ref<engine::Scene> createScreen(ScreenId id, std::string_view argument) {
+    const ScreenRow* row = rowOf(id);
+    if (row == nullptr || row->create == nullptr) {
+        engine::logMessage("screen not in the game: ", screenName(id));
+        return nullptr;
+    }
+    auto scene = row->create(argument);
+    if (!scene) engine::logMessage("screen could not be made: ", row->name);
+    return scene;
+}
+
+bool pushScreen(ScreenId id, std::string_view argument) {
+    auto scene = createScreen(id, argument);
+    if (!scene) return false;
+    engine::Director::instance().pushScene(std::move(scene));
+    return true;
+}
+
+bool replaceScreen(ScreenId id, std::string_view argument) {
+    auto scene = createScreen(id, argument);
+    if (!scene) return false;
+    engine::Director::instance().replaceScene(std::move(scene));
+    return true;
+}
+
+}  // namespace rpg

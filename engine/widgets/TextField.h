@@ -7,18 +7,19 @@
 
 #include "engine/input/Keyboard.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/TextLayout.h"
 
 namespace engine {
+
+class Label;
 
 /// Anchored at its lower-left corner. A tap on its box attaches it to the keyboard; it lets go when its scene closes
 /// or covers it. With a maximum length, typing stops at that many characters.
 class TextField : public Layer, public TextInputTarget {
 public:
-    enum class Align { Left, Center, Right };
-
     /// A field in `font` of `fontSize` points. A box of 0 x 0 fits the text.
     static Ref<TextField> create(const std::string& placeholder, const std::string& font, float fontSize, Size box = {},
-                                 Align align = Align::Left);
+                                 TextAlign align = TextAlign::Left);
     TextField();
     ~TextField() override;
 
@@ -50,14 +51,15 @@ public:
 private:
     void refresh();
 
-    Ref<Node> label_;
+    Ref<Label> label_;
     std::string text_;
     std::string placeholder_;
     std::function<void(TextField&)> onChange_;
     std::size_t maxLength_ = 0;
     Color3 placeholderColor_{170, 170, 170};
-    Size box_;
-    Align align_ = Align::Left;
+    Color3 textColor_ = kWhite;
+    Size minimum_;
+    bool fitsText_ = true;
 };
 
 }  // namespace engine

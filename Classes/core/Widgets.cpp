@@ -1,0 +1,58 @@
+#include "core/Widgets.h"
+
+#include "engine/base/Log.h"
+
+namespace rpg {
+
+engine::Ref<engine::Label> makeLabel(std::string_view text, float size, engine::Point position, engine::Color3 color) {
+    auto label = engine::Label::create(text, kFont, size);
+    if (!label) return nullptr;
+    label->setAnchorPoint({0, 0});
+    label->setPosition(position);
+    label->setColor(color);
+    return label;
+}
+
+engine::Ref<engine::Sprite> makePicture(const std::string& frame, engine::Point position) {
+    auto sprite = engine::Sprite::createWithFrameName(frame);
+    if (!sprite) return nullptr;
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(position);
+    return sprite;
+}
+
+engine::Ref<engine::MenuItemImage> makeButton(const std::string& normal, const std::string& pressed,
+                                              engine::Point position, engine::MenuCallback onTap,
+                                              const std::string& disabled) {
+    auto item = engine::MenuItemImage::create(normal, pressed, disabled, std::move(onTap));
+    if (!item) {
+        engine::logMissing("frame", normal);
+        return nullptr;
+    }
+    item->setPosition(position);
+    return item;
+}
+
+engine::Ref<engine::NineSlice> makePanel(const std::string& frame, engine::Size size, engine::Point centre) {
+    auto panel = engine::NineSlice::createWithFrameName(frame);
+    if (!panel) return nullptr;
+    panel->setPreferredSize(size);
+    panel->setPosition(centre);
+    return panel;
+}
+
+engine::Ref<engine::ControlButton> makePushButton(const std::string& normal, const std::string& highlighted,
+                                                  engine::Size size, engine::Point centre,
+                                                  engine::MenuCallback onTouchDown) {
+    auto background = engine::NineSlice::createWithFrameName(normal);
+    auto pressed = engine::NineSlice::createWithFrameName(highlighted);
+    if (!background || !pressed) return nullptr;
+    auto button = engine::ControlButton::create(std::move(background), std::move(pressed));
+    if (!button) return nullptr;
+    button->setPreferredSize(size);
+    button->setPosition(centre);
+    button->setOnTouchDown(std::move(onTouchDown));
+    return button;
+}
+
+}  // namespace rpg
