@@ -15,8 +15,10 @@
 #include "engine/RenderFixture.h"
 #include "engine/SceneFixture.h"
 #include "engine/base/Files.h"
+#include "engine/render/GlTexture.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/widgets/Sprite.h"
+#include "support/BuildTree.h"
 #include "ui/GuideManager.h"
 #include "ui/GuideTown.h"
 
@@ -32,6 +34,72 @@ inline const std::vector<std::pair<std::string, engine::Size>>& guideFrames() {
     };
     return frames;
 }
+
+/// A picture of one colour with a darker rim, so that its bounds show on a screenshot.
+inline engine::Image framed(engine::Size size, engine::Color4 color) {
+    const int width = static_cast<int>(size.width);
+    const int height = static_cast<int>(size.height);
+    engine::Image image = rendertest::solid(width, height, color);
+    constexpr int kRim = 3;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (x >= kRim && y >= kRim && x < width - kRim && y < height - kRim) continue;
+            auto* pixel = &image.pixels[static_cast<std::size_t>((y * width + x) * 4)];
+            for (int c = 0; c < 3; ++c) pixel[c] = static_cast<std::uint8_t>(pixel[c] / 2);
+        }
+    }
+    return image;
+}
+
+/// The colour each frame is painted in for a screenshot.
+inline engine::Color4 paintOf(const std::string& frame) {
+    if (frame.starts_with("arrow")) return {240, 140, 40, 255};
+    if (frame == "hand.png") return {250, 215, 170, 255};
+    if (frame == "hand_shadow.png") return {30, 30, 30, 120};
+    if (frame == "dialog_bg.png") return {235, 215, 170, 255};
+    if (frame == "npc_bg.png") return {150, 100, 60, 255};
+    if (frame.ends_with("mask.png")) return {20, 20, 30, 220};
+    if (frame == "zb_tips.png") return {200, 50, 40, 255};
+    if (frame == "icon_ask.png") return {60, 120, 220, 255};
+    if (frame == "icon_notice.png") return {230, 190, 40, 255};
+    return {210, 40, 40, 255};
+}
+
+/// Draws the running scene on an offscreen GL surface of the logical screen's size, with every frame painted.
+class Camera {
+public:
+    Camera() : context_(engine::OffscreenContext::create(1024, 576)) {
+        if (!context_) return;
+        renderer_ = std::make_unique<engine::GlRenderer>();
+        for (const auto& [name, size] : guideFrames()) {
+            auto frame = std::make_shared<engine::SpriteFrame>();
+            frame->texture = engine::GlTexture::fromImage(framed(size, paintOf(name)), name);
+            frame->rect = {0, 0, size.width, size.height};
+            frame->originalSize = size;
+            engine::SpriteFrameCache::instance().addSpriteFrame(frame, name);
+        }
+    }
+    ~Camera() {
+        renderer_.reset();
+        context_.reset();
+    }
+    bool ready() const { return renderer_ != nullptr; }
+
+    /// The picture, also written to the build folder's "shots" as `name`.png.
+    engine::Image shoot(const std::string& name) {
+        renderer_->beginFrame(1024, 576, {1, 1, {0, 0}}, {70, 110, 80, 255});
+        engine::Director::instance().drawScene(*renderer_);
+        renderer_->endFrame();
+        const std::string folder = support::buildFolder() + "/shots";
+        std::filesystem::create_directories(folder);
+        renderer_->saveScreenshot(folder + "/" + name + ".png");
+        return renderer_->readPixels();
+    }
+
+private:
+    std::unique_ptr<engine::OffscreenContext> context_;
+    std::unique_ptr<engine::GlRenderer> renderer_;
+};
 
 /// Writes down what the story guide and the tutorial ask of the town.
 class RecordingTown final : public GuideTown {
@@ -68,10 +136,9 @@ protected:
         // The pictures that are files of their own, and the game's font.
         std::filesystem::create_directories(folder.file("ui"));
         std::filesystem::create_directories(folder.file("npc/big"));
-        const auto white = rendertest::solid(8, 8, {255, 255, 255, 255});
         folder.writePng("ui/black_bg.jpg", rendertest::solid(1024, 576, {0, 0, 0, 255}));
-        folder.writePng("npc/big/42001.png", white);
-        folder.writePng("npc/big/42011.png", white);
+        folder.writePng("npc/big/42001.png", framed({180, 240}, {120, 170, 200, 255}));
+        folder.writePng("npc/big/42011.png", framed({180, 240}, {200, 150, 120, 255}));
         std::filesystem::create_symlink(kFontFile, folder.file("fzlb.ttf"));
         engine::setResourceRoot(folder.file(""));
 

@@ -267,3 +267,49 @@ TEST_F(GuideManagerTest, TheDrawingMovesToTheSceneRunningWhenItIsDrawn) {
 
 }  // namespace
 }  // namespace rpg::guidetest
+
+namespace rpg::guidetest {
+namespace {
+
+using rendertest::near;
+using rendertest::pixel;
+
+/// Dark pixels in a box of the picture (logical coordinates, from the bottom left): the strokes of black text.
+int darkPixels(const engine::Image& image, engine::Rect box) {
+    int count = 0;
+    for (int y = static_cast<int>(box.minY()); y < static_cast<int>(box.maxY()); ++y)
+        for (int x = static_cast<int>(box.minX()); x < static_cast<int>(box.maxX()); ++x)
+            if (const auto p = pixel(image, x, y); p.r < 60 && p.g < 60 && p.b < 60) ++count;
+    return count;
+}
+
+TEST_F(GuideManagerTest, EachKindOfStepOnScreen) {
+    Camera camera;
+    ASSERT_TRUE(camera.ready()) << "no offscreen GL context";
+
+    guide().startGuide(700031);  // the text arrow, marking (300, 200)
+    auto image = camera.shoot("guide-arrow");
+    EXPECT_TRUE(near(pixel(image, 340, 250), {240, 140, 40, 255}));
+    EXPECT_GT(darkPixels(image, {255, 216, 60, 30}), 20) << "the caption is drawn on the arrow";
+
+    guide().startGuide(700034);  // the plain arrow, mirrored, from the right
+    image = camera.shoot("guide-arrow-right");
+    EXPECT_TRUE(near(pixel(image, 400, 200), {240, 140, 40, 255}));
+    EXPECT_TRUE(near(pixel(image, 250, 200), {70, 110, 80, 255})) << "nothing left of the mark";
+
+    guide().startGuide(700002);
+    director().step(0);
+    frames(15);  // half way through the first sweep, at (425, 185)
+    image = camera.shoot("guide-hand");
+    EXPECT_TRUE(near(pixel(image, 457, 217), {250, 215, 170, 255}));
+
+    guide().setStep(GuideManager::kNoStep);
+    guide().startGuide(700003);
+    image = camera.shoot("guide-talk");
+    EXPECT_TRUE(near(pixel(image, 600, 300), {235, 215, 170, 255})) << "the words' panel";
+    EXPECT_TRUE(near(pixel(image, 250, 200), {150, 100, 60, 255})) << "the portrait's frame";
+    EXPECT_TRUE(near(pixel(image, 100, 500), {18, 28, 20, 255}, 4)) << "the town darkened behind";
+}
+
+}  // namespace
+}  // namespace rpg::guidetest

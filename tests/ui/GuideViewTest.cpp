@@ -329,3 +329,49 @@ TEST_F(GuideViewTest, ALostBattleShowsTheStepsFirstRowAgain) {
 
 }  // namespace
 }  // namespace rpg::guidetest
+
+namespace rpg::guidetest {
+namespace {
+
+using rendertest::near;
+using rendertest::pixel;
+
+TEST_F(GuideViewTest, EachKindOfStoryRowOnScreen) {
+    Camera camera;
+    ASSERT_TRUE(camera.ready()) << "no offscreen GL context";
+    // Made again, so that it draws with the painted frames.
+    view->removeFromParent();
+    view = GuideView::create();
+    GuideView::setInstance(view);
+    scene->addChild(view);
+
+    view->startGuide("500002");
+    play(0.4f);
+    auto image = camera.shoot("story-talk");
+    EXPECT_TRUE(near(pixel(image, 600, 20), {20, 20, 30, 255}, 40)) << "the lower band";
+    EXPECT_TRUE(near(pixel(image, 20, 560), {20, 20, 30, 255}, 40)) << "the upper band";
+    EXPECT_TRUE(near(pixel(image, 90, 120), {120, 170, 200, 255})) << "the portrait";
+
+    view->startGuide("500030");
+    play(0.25f);
+    image = camera.shoot("story-marker");
+    EXPECT_TRUE(near(pixel(image, 20, 20), {70, 110, 80, 255})) << "the bands are out";
+
+    story("3");
+    view->startGuide("500020");
+    play(0.8f);
+    image = camera.shoot("story-caption");
+    EXPECT_TRUE(near(pixel(image, 20, 20), {0, 0, 0, 255}));
+
+    story("2");
+    view->startGuide("500011");
+    tap(600, 100);
+    answer(R"({"msg":"40301"})", kFightBody);
+    play(GuideView::kBattleWaitSeconds);
+    ASSERT_EQ(view->checkGuide("4002"), GuideView::kBattle);
+    image = camera.shoot("story-battle-hint");
+    EXPECT_TRUE(near(pixel(image, 500, 300), {200, 50, 40, 255}));
+}
+
+}  // namespace
+}  // namespace rpg::guidetest
