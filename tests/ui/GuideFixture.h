@@ -154,7 +154,7 @@ protected:
         session.user.reset();
         session.sceneId = "10001";
         guide().startGuide(GuideManager::kFinished);
-        guide().setStep(GuideManager::kNoStep);
+        guide().setCurrentStep(GuideManager::kNoStep);
         session.guiding = false;
 
         scene = engine::Scene::create();
@@ -162,7 +162,7 @@ protected:
     }
     void TearDown() override {
         guide().startGuide(GuideManager::kFinished);
-        guide().setStep(GuideManager::kNoStep);
+        guide().setCurrentStep(GuideManager::kNoStep);
         dataManager().setHttpClient(nullptr);
         dataManager().user.reset();
         engine::SpriteFrameCache::instance().clear();

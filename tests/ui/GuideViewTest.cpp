@@ -2,6 +2,7 @@
 
 #include "GuideFixture.h"
 #include "core/Screen.h"
+#include "engine/actions/Animate.h"
 #include "ui/GuideView.h"
 #include "ui/NpcTalkLayer.h"
 
@@ -306,8 +307,12 @@ TEST_F(GuideViewTest, TheEndOfATalkLeadsToTheNewTaskOrBackToTheRowBeneath) {
 }
 
 TEST_F(GuideViewTest, TheFirstRowsOpenTheTutorialAndPointWithAHand) {
+    folder.write("ui/create_npc_eff.xml",
+                 "<animations><animation><name>create_npc</name><delay>0.1</delay>"
+                 "<spriteFrame>hand.png</spriteFrame></animation></animations>");
     view->startGuide("500001");
-    EXPECT_EQ(guide().getStep(), GuideManager::kOpeningTalk);
+    EXPECT_TRUE(engine::AnimationCache::instance().contains("create_npc")) << "for the hero's entrance";
+    EXPECT_EQ(guide().currentStep(), GuideManager::kOpeningTalk);
     ASSERT_EQ(guide().getLayer()->getParent(), scene.get());
     EXPECT_TRUE(dynamic_cast<NpcTalkLayer*>(guide().getLayer()->getChildren().at(0).get()));
 
