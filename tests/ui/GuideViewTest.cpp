@@ -40,8 +40,8 @@ constexpr const char* kGuide =
     "mark^500030^2^0^0^0^0^1^0^0\n"
     "tutorial^700071^7^0^71^0^Elder Mo^Tap to begin.^0^0\n";
 
-constexpr const char* kPlayBody = "type=StoryService.playStory&value=7001,1";
-constexpr const char* kFightBody = "type=StoryService.fightStory&value=7001,4002";
+constexpr const char* kPlayBody = "type=StoryService.playStory&value=7001,1&sid=S7";
+constexpr const char* kFightBody = "type=StoryService.fightStory&value=7001,4002&sid=S7";
 
 /// Stands in for the town scene: it hides the battle hint at the start of every answer, as the town does.
 class TownScreen : public Screen {
