@@ -332,12 +332,6 @@ TEST_F(GuideViewTest, ALostBattleShowsTheStepsFirstRowAgain) {
     EXPECT_TRUE(view->getMarker());
 }
 
-}  // namespace
-}  // namespace rpg::guidetest
-
-namespace rpg::guidetest {
-namespace {
-
 using rendertest::near;
 using rendertest::pixel;
 
