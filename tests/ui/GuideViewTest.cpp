@@ -306,6 +306,18 @@ TEST_F(GuideViewTest, TheEndOfATalkLeadsToTheNewTaskOrBackToTheRowBeneath) {
     }
 }
 
+TEST_F(GuideViewTest, AfterARowShownOnceTheNextTapLetsTheTownGo) {
+    view->startGuide("600001");
+    view->startGuide("500021");
+    laterTap();
+    EXPECT_THAT(view->getShownIds(), IsEmpty());
+    town.locks.clear();
+    laterTap();
+    EXPECT_THAT(town.locks, ElementsAre(std::make_pair(false, true)));
+    play(0.25f);
+    EXPECT_FALSE(view->framesIn());
+}
+
 TEST_F(GuideViewTest, TheFirstRowsOpenTheTutorialAndPointWithAHand) {
     folder.write("ui/create_npc_eff.xml",
                  "<animations><animation><name>create_npc</name><delay>0.1</delay>"
