@@ -6,9 +6,9 @@ import java.nio.file.Path;
 
 /** Plays the activity's part against the native library: hands it values, a surface, frames and keys. */
 public class GameActivity {
-    private static GameActivity current;
+    static GameActivity current;
 
-    private boolean closed;
+    boolean closed;
     private int packageBought = -1;
 
     public static Object getActivity() {
@@ -38,15 +38,28 @@ public class GameActivity {
 
     private static int failures = 0;
 
-    private static void check(boolean condition, String what) {
+    static void check(boolean condition, String what) {
         if (!condition) {
             System.err.println("FAILED: " + what);
             failures++;
         }
     }
 
+    /**
+     * With the library alone: the stand-in game, which reports what it was handed. With the library, the game
+     * server, the resource folder and a journey ("newplayer" or "closed"): the real game against the server.
+     */
     public static void main(String[] args) throws Exception {
         System.load(args[0]);
+        if (args.length == 4) {
+            RealGame.play(args[1], args[2], args[3]);
+        } else {
+            probe();
+        }
+        System.exit(failures == 0 ? 0 : 1);
+    }
+
+    private static void probe() throws Exception {
         Path folder = Files.createTempDirectory("rpg-java-host");
         current = new GameActivity();
 
@@ -83,7 +96,5 @@ public class GameActivity {
                 "the game saw:\n" + new String(report, StandardCharsets.UTF_8) + "instead of:\n" + expected);
         Files.delete(folder.resolve("probe.txt"));
         Files.delete(folder);
-
-        System.exit(failures == 0 ? 0 : 1);
     }
 }
