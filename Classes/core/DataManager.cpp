@@ -62,18 +62,19 @@ void DataManager::call(const Request& request) {
 }
 
 bool DataManager::callWait(const Request& request) {
-    if (waiting_) return false;
+    if (waiting_ || !post(request.body())) return false;
     waiting_ = true;
-    post(request.body());
     return true;
 }
 
 bool DataManager::callFight(const Request& request) {
     if (!canFight || waiting_) return false;
+    // The answer carries the body as it went out, session id and all.
+    auto sent = post(request.body());
+    if (!sent) return false;
     waiting_ = true;
     canFight = false;
-    // The answer carries the body as it went out, session id and all.
-    fightRequest_ = post(request.body());
+    fightRequest_ = std::move(*sent);
     return true;
 }
 
@@ -83,7 +84,7 @@ void DataManager::settleFight(std::string_view request, bool battleStarted) {
     if (!battleStarted) canFight = true;
 }
 
-std::string DataManager::post(std::string body) {
+std::optional<std::string> DataManager::post(std::string body) {
     engine::HttpRequest request;
     {
         std::lock_guard guard(sessionLock_);
@@ -94,7 +95,7 @@ std::string DataManager::post(std::string body) {
     engine::HttpClient* const client = http_.load();
     if (client == nullptr) {
         engine::logMessage("no HTTP client: request dropped: ", Request::methodOf(body));
-        return body;
+        return std::nullopt;
     }
     client->send(std::move(request));
     return body;

@@ -147,8 +147,8 @@ public:
     bool musicOn = true;
 
 private:
-    /// Sends the body with the session id; the body as it went out.
-    std::string post(std::string body);
+    /// Sends the body with the session id; the body as it went out, or nothing when there is no client to take it.
+    std::optional<std::string> post(std::string body);
 
     mutable std::mutex sessionLock_;
     std::string uid_;

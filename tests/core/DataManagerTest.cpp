@@ -133,6 +133,14 @@ TEST_F(Session, BattleRequestGoesOutOnlyWhenItMayAndComesBackOnEveryDeadEnd) {
     session.canFight = true;
     EXPECT_FALSE(session.callFight(sent));
     EXPECT_TRUE(session.canFight);
+
+    // Nor does one that has no client to go out through; and it leaves no waiting request behind.
+    session.parserCallback(fake::failure());
+    session.setHttpClient(nullptr);
+    EXPECT_FALSE(session.callFight(sent));
+    EXPECT_FALSE(session.callWait(Request::of("A.b")));
+    EXPECT_TRUE(session.canFight);
+    EXPECT_FALSE(session.isWaiting());
 }
 
 }  // namespace

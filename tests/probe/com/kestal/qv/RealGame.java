@@ -83,6 +83,13 @@ final class RealGame {
             return null;
         }
 
+        synchronized int count(String method) {
+            int count = 0;
+            for (Call call : calls)
+                if (call.request().startsWith("type=" + method + "&")) count++;
+            return count;
+        }
+
         private void pass(HttpExchange exchange) throws IOException {
             byte[] body = exchange.getRequestBody().readAllBytes();
             String type = exchange.getRequestHeaders().getFirst("Content-Type");
@@ -146,7 +153,7 @@ final class RealGame {
                     + CLIENT_CODE), "the check carries the user id byte for byte: " + check.request());
             renderFor(game, DELIVERY_SECONDS);
             if (closed) {
-                quitFromTheNotice(game, check);
+                quitFromTheNotice(game, relay, check);
             } else {
                 createARole(game, relay, check);
             }
@@ -196,10 +203,11 @@ final class RealGame {
         game.nativeResize(1024, 576);
         for (int i = 0; i < 5; i++) GameActivity.check(game.nativeRender(), "frames run on the new surface");
         GameActivity.check(!game.closed, "nothing closed the game");
+        GameActivity.check(relay.count("LoginService.checkUser") == 1, "no second opening asked again");
     }
 
     /** The server is closed: its notice shows, and its button is the way out. */
-    private static void quitFromTheNotice(GameActivity game, Call check) throws Exception {
+    private static void quitFromTheNotice(GameActivity game, Relay relay, Call check) throws Exception {
         GameActivity.check(check.answer().contains("\"flagopen\"") && check.answer().contains(CLOSED_NOTICE),
                 "the server answers with its notice: " + check.answer());
         game.nativeBackKey();
@@ -214,6 +222,7 @@ final class RealGame {
         tap(game, CLOSE_BUTTON);
         GameActivity.check(renderUntil(game, () -> game.closed, 5), "the notice's button closes the game");
         GameActivity.check(!game.nativeRender(), "the loop ends after closing");
+        GameActivity.check(relay.count("LoginService.checkUser") == 1, "no second opening asked again");
     }
 
     /** Frames until `done` holds, for at most `seconds`; false when the time ran out or the game ended first. */
