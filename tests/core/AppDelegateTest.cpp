@@ -72,6 +72,8 @@ TEST_F(LifecycleThreads, QuittingWithAKeepAliveAsleepIsImmediate) {
     real->didEnterBackground();
     real->willEnterForeground();
     real->willEnterForeground();
+    real->keepAlive().settle();  // both threads are asleep now
+    ASSERT_EQ(real->keepAlive().running(), 2);
     const auto begun = std::chrono::steady_clock::now();
     real.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - begun, 1s);

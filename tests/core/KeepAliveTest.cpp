@@ -91,7 +91,7 @@ TEST(KeepAliveQuitThreads, QuittingWakesSleepersAtOnce) {
         keepAlive.setForeground(true);
         keepAlive.start();
         keepAlive.start();
-        std::this_thread::sleep_for(20ms);
+        keepAlive.settle();  // both threads are asleep now
         EXPECT_EQ(keepAlive.running(), 2);
         keepAlive.stop();
         EXPECT_EQ(keepAlive.running(), 0);
