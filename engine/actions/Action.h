@@ -46,7 +46,8 @@ private:
     friend class ActionManager;
 
     int tag_ = kNoTag;
-    bool begun_ = false;  // started by the manager
+    bool begun_ = false;    // started by the manager
+    bool running_ = false;  // in a node's list
 };
 
 /// An action of a fixed duration that maps its progress, 0 to 1, onto the target with `update`.

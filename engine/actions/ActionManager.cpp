@@ -8,10 +8,13 @@ namespace engine {
 
 void ActionManager::add(Node& target, Ref<Action> action) {
     if (!action) return;
-    if (action->begun_) {
+    if (action->running_) {
         logMessage("an action runs on one node at a time; not run again");
         return;
     }
+    // An action that ended may run again, from its start.
+    action->running_ = true;
+    action->begun_ = false;
     target.actions_.push_back(std::move(action));
     if (!target.listedForActions_) {
         target.listedForActions_ = true;
@@ -25,6 +28,7 @@ void ActionManager::remove(Node& target, Action* action) {
                                     [action](const Ref<Action>& each) { return each.get() == action; });
     if (found == target.actions_.end()) return;
     Ref<Action> removed = std::move(*found);
+    removed->running_ = false;
     if (stepping_) {
         target.actionsDirty_ = true;  // the slot stays, empty, until the step is over
     } else {
@@ -50,6 +54,7 @@ void ActionManager::removeAll(Node& target) {
         removed.swap(target.actions_);
     }
     for (const Ref<Action>& action : removed) {
+        action->running_ = false;
         if (action->begun_) action->stop();
     }
 }
@@ -67,6 +72,9 @@ int ActionManager::count(const Node& target) const {
 }
 
 void ActionManager::forget(Node& target) {
+    for (const Ref<Action>& action : target.actions_) {
+        if (action) action->running_ = false;
+    }
     if (!target.listedForActions_) return;
     target.listedForActions_ = false;
     if (stepping_) {
@@ -100,6 +108,7 @@ void ActionManager::step(float seconds) {
             if (node->actions_[j] != action || !action->isDone()) continue;
             node->actions_[j] = nullptr;
             node->actionsDirty_ = true;
+            action->running_ = false;
             action->stop();
         }
     }

@@ -49,14 +49,41 @@ void TouchDispatcher::addKeypad(Layer& layer) {
     if (std::find(keypad_.begin(), keypad_.end(), &layer) == keypad_.end()) keypad_.push_back(&layer);
 }
 
-void TouchDispatcher::remove(Layer& layer) {
+void TouchDispatcher::handOver(Layer& from, Layer& to, int touchId) {
+    Handler* giver = find(&from, true);
+    Handler* taker = find(&to, true);
+    if (!giver || !taker || !has(giver->claimed, touchId)) return;
+    drop(giver->claimed, touchId);
+    if (!has(taker->claimed, touchId)) taker->claimed.push_back(touchId);
+}
+
+namespace {
+
+constexpr int kTargeted = 1;
+constexpr int kStandard = 2;
+
+}  // namespace
+
+void TouchDispatcher::removeWhere(Layer& layer, int kinds) {
     for (Handler& handler : handlers_) {
-        if (handler.layer == &layer) {
+        if (handler.layer == &layer && (kinds & (handler.targeted ? kTargeted : kStandard))) {
             handler.layer = nullptr;
             dirty_ = true;
         }
     }
     if (!dispatching_) compact();
+}
+
+void TouchDispatcher::remove(Layer& layer) {
+    removeWhere(layer, kTargeted | kStandard);
+}
+
+void TouchDispatcher::removeTargeted(Layer& layer) {
+    removeWhere(layer, kTargeted);
+}
+
+void TouchDispatcher::removeStandard(Layer& layer) {
+    removeWhere(layer, kStandard);
 }
 
 void TouchDispatcher::removeKeypad(Layer& layer) {
@@ -124,7 +151,9 @@ void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch>& touch
                     case TouchPhase::Ended: layer->touchEnded(touch); break;
                     default: layer->touchCancelled(touch); break;
                 }
-                if (swallows) break;
+                // One that handed the touch over during the move lets it go on to the taker.
+                const bool stillClaims = phase != TouchPhase::Moved || has(handlers_[i].claimed, touch.id);
+                if (swallows && stillClaims) break;
             }
             if (phase != TouchPhase::Moved) drop(swallowed_, touch.id);
         }

@@ -27,8 +27,13 @@ public:
     void addTargeted(Layer& layer, int priority, bool swallows);
     void addStandard(Layer& layer);
     void addKeypad(Layer& layer);
-    /// Takes the layer off every list.
+    /// Passes a claimed touch on: `to` gets its later phases in place of `from`, as when a scroll view takes over a
+    /// drag that began on a button inside it. `to` must have a targeted handler.
+    void handOver(Layer& from, Layer& to, int touchId);
+    /// Takes the layer off every touch list.
     void remove(Layer& layer);
+    void removeTargeted(Layer& layer);
+    void removeStandard(Layer& layer);
     void removeKeypad(Layer& layer);
 
     /// Forgets every handler and every finger.
@@ -44,6 +49,7 @@ private:
         std::vector<int> claimed;  // touch ids this handler claimed
     };
     void sortHandlers();
+    void removeWhere(Layer& layer, int kinds);
     void compact();
     Handler* find(Layer* layer, bool targeted);
 

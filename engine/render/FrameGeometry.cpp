@@ -32,6 +32,7 @@ std::shared_ptr<const SpriteFrame> wholeTextureFrame(std::shared_ptr<Texture> te
     const Size size{static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     frame->rect = {{0, 0}, size};
     frame->originalSize = size;
+    frame->name = texture->source();
     frame->texture = std::move(texture);
     return frame;
 }

@@ -1,5 +1,6 @@
 #include "engine/render/GlTexture.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <GLES2/gl2.h>
@@ -47,6 +48,16 @@ GlTexture::~GlTexture() {
     if (name_ != 0 && generation_ == glContextGeneration()) glDeleteTextures(1, &name_);
 }
 
+void GlTexture::touchRows(int first, int last) {
+    if (dirtyLast_ < dirtyFirst_) {
+        dirtyFirst_ = first;
+        dirtyLast_ = last;
+    } else {
+        dirtyFirst_ = std::min(dirtyFirst_, first);
+        dirtyLast_ = std::max(dirtyLast_, last);
+    }
+}
+
 unsigned GlTexture::glName() {
     const std::uint32_t current = glContextGeneration();
     if (generation_ != current) {
@@ -63,6 +74,15 @@ unsigned GlTexture::glName() {
             }
         }
     }
+    if (!dirty_ && name_ != 0 && dirtyLast_ >= dirtyFirst_ && !image_.pixels.empty()) {
+        const int first = std::clamp(dirtyFirst_, 0, height_ - 1), last = std::clamp(dirtyLast_, 0, height_ - 1);
+        glBindTexture(GL_TEXTURE_2D, name_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width_, last - first + 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image_.pixels.data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(width_) * 4);
+    }
+    dirtyFirst_ = 0;
+    dirtyLast_ = -1;
     if (!dirty_) return name_;
     if (image_.pixels.empty()) return name_;
     if (name_ == 0) {

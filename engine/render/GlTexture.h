@@ -39,6 +39,8 @@ public:
     /// The pixels of a texture kept in memory; call `touch` after changing them.
     Image& image() { return image_; }
     void touch() { dirty_ = true; }
+    /// Only rows `first` to `last` changed, which then are all that is uploaded again.
+    void touchRows(int first, int last);
 
 private:
     GlTexture() = default;
@@ -52,7 +54,8 @@ private:
     bool premultiplied_ = false;
     bool opaque_ = false;
     bool fromFile_ = false;
-    bool dirty_ = true;
+    bool dirty_ = true;  // all of it
+    int dirtyFirst_ = 0, dirtyLast_ = -1;
     bool failed_ = false;
 };
 

@@ -35,6 +35,8 @@ struct SpriteFrame {
     /// The trimmed picture's centre relative to the untrimmed one's, in pixels, y up.
     Point offset;
     Size originalSize;
+    /// The sheet's name for the frame, or the path of an image file shown whole: what tools and logs call it.
+    std::string name;
 };
 
 struct Vertex {

@@ -13,13 +13,15 @@ namespace engine {
 namespace {
 
 // One frame's dictionary: "frame" "{{x,y},{w,h}}", "offset" "{x,y}", "rotated", "sourceSize" "{w,h}".
-std::shared_ptr<SpriteFrame> readFrame(const PlistValue& entry, const std::shared_ptr<Texture>& texture) {
+std::shared_ptr<SpriteFrame> readFrame(const std::string& name, const PlistValue& entry,
+                                       const std::shared_ptr<Texture>& texture) {
     if (!entry.isDict()) return nullptr;
     const PlistValue* rect = entry.find("frame");
     if (!rect) return nullptr;
     const auto box = parseNumberList(rect->text);
     if (!box || box->size() != 4 || (*box)[2] < 0 || (*box)[3] < 0) return nullptr;
     auto frame = std::make_shared<SpriteFrame>();
+    frame->name = name;
     frame->texture = texture;
     frame->rect = {(*box)[0], (*box)[1], (*box)[2], (*box)[3]};
     frame->originalSize = frame->rect.size;
@@ -77,7 +79,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetPath) {
 
     Sheet sheet;
     for (const auto& [name, entry] : frames->members) {
-        auto frame = readFrame(entry, texture);
+        auto frame = readFrame(name, entry, texture);
         if (!frame) {
             logMessage("bad sheet: ", sheetPath, ": frame ", name);
             return false;

@@ -5,6 +5,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Notifications.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 
@@ -228,6 +229,7 @@ void Director::reset() {
     hooks_.clear();
     statsOverlay_.reset();
     TouchDispatcher::instance().reset();
+    NotificationCenter::instance().clear();
     designSize_ = {1024, 576};
     setWindowSize({1024, 576});
     secondsPerFrame_ = 1.f / 60;

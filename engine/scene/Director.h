@@ -57,8 +57,10 @@ public:
     void drawScene(Renderer& renderer);
     /// Hands an answer to the running scene's `callback` and applies any switch its handler asked for.
     void deliverResponse(const HttpResponse& response);
-    /// Runs once a frame, after a pending switch is applied and before actions, whatever scene is on top. Returns an
-    /// id for `removeFrameHook`.
+    /// Runs once a frame, after a pending switch is applied and before actions, whatever scene is on top, and applies
+    /// any switch it asked for. Returns an id for `removeFrameHook`. The HTTP client hands over its answers from one:
+    ///     addFrameHook([] { HttpClient::instance().dispatch([](auto& r) { Director::instance().deliverResponse(r); });
+    ///     });
     int addFrameHook(std::function<void()> hook);
     void removeFrameHook(int id);
 

@@ -25,7 +25,7 @@ Node::Node() = default;
 
 Node::~Node() {
     Director& director = Director::instance();
-    if (listedForActions_) director.actionManager().forget(*this);
+    if (listedForActions_ || !actions_.empty()) director.actionManager().forget(*this);
     if (listedForTimers_ || listedForUpdate_) director.scheduler().forget(*this);
     for (const Ref<Node>& child : children_) child->parent_ = nullptr;
 }

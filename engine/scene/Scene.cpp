@@ -65,31 +65,22 @@ void Layer::setTouchEnabled(bool enabled) {
     if (enabled) {
         TouchDispatcher::instance().addStandard(*this);
     } else {
-        // Take off only the standard listener; a targeted handler stays.
-        TouchDispatcher::instance().remove(*this);
-        if (targeted_) TouchDispatcher::instance().addTargeted(*this, priority_, swallows_);
+        TouchDispatcher::instance().removeStandard(*this);
     }
 }
 
 void Layer::setTargetedTouch(int priority, bool swallows) {
-    const bool wasRunning = isRunning() && targeted_;
     targeted_ = true;
     priority_ = priority;
     swallows_ = swallows;
-    if (!isRunning()) return;
-    if (wasRunning) {
-        TouchDispatcher::instance().remove(*this);
-        if (touchEnabled_) TouchDispatcher::instance().addStandard(*this);
-    }
-    TouchDispatcher::instance().addTargeted(*this, priority_, swallows_);
+    // Registering again replaces the old entry; it counts as the latest registration.
+    if (isRunning()) TouchDispatcher::instance().addTargeted(*this, priority_, swallows_);
 }
 
 void Layer::clearTargetedTouch() {
     if (!targeted_) return;
     targeted_ = false;
-    if (!isRunning()) return;
-    TouchDispatcher::instance().remove(*this);
-    if (touchEnabled_) TouchDispatcher::instance().addStandard(*this);
+    if (isRunning()) TouchDispatcher::instance().removeTargeted(*this);
 }
 
 void Layer::touchesBegan(const std::vector<Touch>& /*touches*/) {}

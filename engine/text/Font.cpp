@@ -189,7 +189,7 @@ const Font::Glyph& Font::glyph(char32_t code, int pixelSize) {
                 std::uint8_t* out = pixels.data() + (static_cast<std::size_t>(y + row) * kPageSize + x) * 4;
                 for (int col = 0; col < w; ++col, out += 4) out[0] = out[1] = out[2] = out[3] = source[col];
             }
-            page->touch();
+            page->touchRows(y, y + h - 1);
             glyph.texture = page;
             glyph.u0 = static_cast<float>(x) / kPageSize;
             glyph.v0 = static_cast<float>(y) / kPageSize;

@@ -1,6 +1,7 @@
 #include "engine/text/TextLayout.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/base/Strings.h"
 #include "engine/text/Font.h"
@@ -18,6 +19,17 @@ bool isCjk(char32_t code) {
     return (code >= 0x2E80 && code <= 0x9FFF) || (code >= 0xAC00 && code <= 0xD7AF) ||
            (code >= 0xF900 && code <= 0xFAFF) || (code >= 0xFF00 && code <= 0xFFEF) ||
            (code >= 0x20000 && code <= 0x2FFFF);
+}
+
+// Punctuation that may not begin a line, and that which may not end one.
+bool closesPhrase(char32_t code) {
+    static constexpr std::u32string_view kClosing = U"，。、；：？！）」』】》〉…％,.;:?!)]}";
+    return kClosing.find(code) != std::u32string_view::npos;
+}
+
+bool opensPhrase(char32_t code) {
+    static constexpr std::u32string_view kOpening = U"（「『【《〈([{";
+    return kOpening.find(code) != std::u32string_view::npos;
 }
 
 struct Placed {
@@ -46,7 +58,13 @@ void measure(Line& line) {
 void wrapParagraph(const Font& font, float size, std::string_view paragraph, float maxWidth, std::vector<Line>& lines) {
     Line line;
     float pen = 0;
-    std::size_t lastBreak = 0;  // glyphs to keep when breaking; 0: no chance yet
+    std::size_t lastBreak = 0;     // glyphs to keep when breaking; 0: no chance yet
+    std::size_t earlierBreak = 0;  // the chance before that one
+    auto chance = [&](std::size_t at) {
+        if (at == lastBreak) return;
+        earlierBreak = lastBreak;
+        lastBreak = at;
+    };
     auto startLine = [&](std::size_t keep) {
         Line next;
         next.glyphs.assign(line.glyphs.begin() + static_cast<std::ptrdiff_t>(keep), line.glyphs.end());
@@ -63,20 +81,24 @@ void wrapParagraph(const Font& font, float size, std::string_view paragraph, flo
             pen += glyph.advance;
         }
         line = std::move(next);
-        lastBreak = 0;
+        lastBreak = earlierBreak = 0;
     };
     while (!paragraph.empty()) {
         const char32_t code = takeCodePoint(paragraph);
         if (code < 0x20 && code != U'\t') continue;  // other control characters draw nothing
         const float advance = font.advance(code == U'\t' ? U' ' : code, size);
+        const bool mayBreakBefore =
+            isCjk(code) && !closesPhrase(code) && !line.glyphs.empty() && !opensPhrase(line.glyphs.back().code);
+        if (mayBreakBefore) chance(line.glyphs.size());
         if (maxWidth > 0 && !line.glyphs.empty() && pen + advance > maxWidth && !isBlank(code)) {
-            if (isCjk(code)) lastBreak = line.glyphs.size();
-            startLine(lastBreak > 0 ? lastBreak : line.glyphs.size());
+            // Closing punctuation takes the character before it down to the next line.
+            std::size_t at = lastBreak;
+            if (closesPhrase(code) && at == line.glyphs.size()) at = earlierBreak;
+            startLine(at > 0 ? at : line.glyphs.size());
         }
-        if (isCjk(code) && !line.glyphs.empty()) lastBreak = line.glyphs.size();
         line.glyphs.push_back({code, pen, advance});
         pen += advance;
-        if (isBlank(code) || isCjk(code)) lastBreak = line.glyphs.size();
+        if (isBlank(code) || (isCjk(code) && !opensPhrase(code))) chance(line.glyphs.size());
     }
     measure(line);
     lines.push_back(std::move(line));

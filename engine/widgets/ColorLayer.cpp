@@ -2,11 +2,12 @@
 
 #include "engine/render/FrameGeometry.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
 
 namespace engine {
 
 Ref<ColorLayer> ColorLayer::create(Color4 color) {
-    return makeNode<ColorLayer>(color, Size{1024, 576});
+    return makeNode<ColorLayer>(color, Director::instance().getWinSize());
 }
 
 Ref<ColorLayer> ColorLayer::create(Color4 color, float width, float height) {

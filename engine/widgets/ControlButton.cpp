@@ -1,5 +1,7 @@
 #include "engine/widgets/ControlButton.h"
 
+#include "engine/widgets/NineSlice.h"
+
 namespace engine {
 
 Ref<ControlButton> ControlButton::create(Ref<Node> background, Ref<Node> highlighted, Ref<Node> title) {
@@ -18,6 +20,17 @@ Ref<ControlButton> ControlButton::create(Ref<Node> background, Ref<Node> highlig
         button->addChild(button->title_, 1);
     }
     button->setContentSize(size);
+    return button;
+}
+
+Ref<ControlButton> ControlButton::createWithFrames(const std::string& normalFrame, const std::string& highlightedFrame,
+                                                   Size preferredSize, Ref<Node> title) {
+    Ref<NineSlice> normal = NineSlice::createWithFrameName(normalFrame);
+    if (!normal) return nullptr;
+    Ref<NineSlice> highlighted = highlightedFrame.empty() ? nullptr : NineSlice::createWithFrameName(highlightedFrame);
+    auto button = create(std::move(normal), std::move(highlighted), std::move(title));
+    button->normalName_ = normalFrame;
+    button->setPreferredSize(preferredSize);
     return button;
 }
 

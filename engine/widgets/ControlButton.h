@@ -2,6 +2,8 @@
 
 // A push button with a stretchable background and a title, placed by its centre, that fires when touched down.
 
+#include <string>
+
 #include "engine/scene/Scene.h"
 #include "engine/widgets/MenuItem.h"
 
@@ -13,6 +15,10 @@ namespace engine {
 class ControlButton : public Layer {
 public:
     static Ref<ControlButton> create(Ref<Node> background, Ref<Node> highlighted = nullptr, Ref<Node> title = nullptr);
+    /// Backgrounds that are nine-slices of frames of the frame cache, at `preferredSize`; null when the normal frame is
+    /// missing.
+    static Ref<ControlButton> createWithFrames(const std::string& normalFrame, const std::string& highlightedFrame,
+                                               Size preferredSize, Ref<Node> title = nullptr);
     ControlButton();
 
     /// Sets the button's size; the backgrounds follow.
@@ -26,6 +32,8 @@ public:
     void setTouchPriority(int priority);
     Node* getTitle() const { return title_.get(); }
     Node* getBackground() const { return background_.get(); }
+    /// The normal background's frame name when made from frames, which a scripted driver presses buttons by.
+    const std::string& getNormalName() const { return normalName_; }
 
     void setContentSize(Size size) override;
     void onEnter() override;
@@ -40,6 +48,7 @@ private:
     Ref<Node> background_;
     Ref<Node> highlightedBackground_;
     Ref<Node> title_;
+    std::string normalName_;
     MenuCallback touchDown_;
     MenuCallback touchUpInside_;
     int buttonPriority_ = 0;

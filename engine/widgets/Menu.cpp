@@ -1,5 +1,10 @@
 #include "engine/widgets/Menu.h"
 
+#include <cmath>
+
+#include "engine/input/TouchDispatcher.h"
+#include "engine/widgets/ScrollView.h"
+
 namespace engine {
 
 Ref<Menu> Menu::create() {
@@ -51,8 +56,27 @@ bool Menu::touchBegan(const Touch& touch) {
     return true;
 }
 
+bool Menu::handToScroller(const Touch& touch) {
+    const Point moved = touch.location - touch.startLocation;
+    if (std::hypot(moved.x, moved.y) < ScrollView::kDragThreshold) return false;
+    for (Node* up = getParent(); up; up = up->getParent()) {
+        auto* scroller = dynamic_cast<ScrollView*>(up);
+        if (!scroller) continue;
+        if (!scroller->canAdoptTouch() || !scroller->hasTargetedTouch()) return false;
+        if (tracked_) tracked_->unselected();
+        tracked_.reset();
+        finger_ = -1;
+        // The view is asked after menus, so it receives this very move.
+        TouchDispatcher::instance().handOver(*this, *scroller, touch.id);
+        scroller->adoptTouch(touch);
+        return true;
+    }
+    return false;
+}
+
 void Menu::touchMoved(const Touch& touch) {
     if (touch.id != finger_) return;
+    if (handToScroller(touch)) return;
     MenuItem* item = itemAt(touch.location);
     if (item == tracked_.get()) {
         if (tracked_ && !tracked_->isSelected()) tracked_->selected();

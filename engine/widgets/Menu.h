@@ -15,6 +15,7 @@ namespace engine {
 /// `kMenuTouchPriority` that swallows, whatever its layer touch switch says. It claims a touch only on a visible,
 /// enabled item whose ancestors are all visible and whose spot no clipping ancestor hides; it fires the item when the
 /// finger is lifted on it. It may be removed or destroyed by the item's own call-back, or while a finger holds it.
+/// Inside a scroll view, a finger that drags off its first spot lets the item go and scrolls the view instead.
 class Menu : public Layer {
 public:
     static Ref<Menu> create();
@@ -40,6 +41,9 @@ public:
     void onExit() override;
 
 private:
+    /// Passes a dragging finger to the nearest scroll view around the menu; false when there is none to take it.
+    bool handToScroller(const Touch& touch);
+
     Ref<MenuItem> tracked_;
     int finger_ = -1;  // the touch this menu claimed, or -1
     int menuPriority_ = kMenuTouchPriority;

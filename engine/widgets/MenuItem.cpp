@@ -145,17 +145,8 @@ void MenuItemLabel::setEnabled(bool enabled) {
     if (enabled != isEnabled()) {
         if (!enabled) color_ = label_->getColor();
         label_->setColor(enabled ? color_ : kDisabledGrey);
-        greyed_ = !enabled;
     }
     MenuItem::setEnabled(enabled);
-}
-
-void MenuItemLabel::selected() {
-    MenuItem::selected();
-}
-
-void MenuItemLabel::unselected() {
-    MenuItem::unselected();
 }
 
 Ref<MenuItemToggle> MenuItemToggle::create(std::vector<Ref<MenuItem>> items, MenuCallback callback) {

@@ -83,14 +83,11 @@ public:
     static Ref<MenuItemLabel> create(Ref<Node> label, MenuCallback callback = {});
 
     void setEnabled(bool enabled) override;
-    void selected() override;
-    void unselected() override;
     Node* getLabel() const { return label_.get(); }
 
 private:
     Ref<Node> label_;
     Color3 color_;
-    bool greyed_ = false;
 };
 
 /// An item that steps through sub-items, one shown at a time, each press moving to the next.

@@ -79,9 +79,14 @@ void NineSlice::draw(Renderer& renderer, const Transform& world, std::uint8_t op
             const float x0 = columns.target[col], x1 = columns.target[col + 1];
             const float y1 = size.height - rows.target[row], y0 = size.height - rows.target[row + 1];
             if (x1 <= x0 || y1 <= y0) continue;
-            const Rect part{columns.source[col], rows.source[row], columns.source[col + 1] - columns.source[col],
-                            rows.source[row + 1] - rows.source[row]};
+            Rect part{columns.source[col], rows.source[row], columns.source[col + 1] - columns.source[col],
+                      rows.source[row + 1] - rows.source[row]};
             if (part.size.width <= 0 || part.size.height <= 0) continue;
+            // Stretched middles keep half a pixel off their edges, so that filtering takes nothing of the caps.
+            if (col == 1 && part.size.width > 1)
+                part = {part.minX() + 0.5F, part.minY(), part.size.width - 1, part.size.height};
+            if (row == 1 && part.size.height > 1)
+                part = {part.minX(), part.minY() + 0.5F, part.size.width, part.size.height - 1};
             const std::array<Point, 4> corners = {Point{x0, y0}, Point{x1, y0}, Point{x0, y1}, Point{x1, y1}};
             renderer.drawQuad(frame_->texture.get(), makeQuad(world, corners, frameTexCoords(*frame_, part), color));
         }

@@ -10,8 +10,6 @@ namespace engine {
 
 namespace {
 
-// How far a finger moves, in logical units, before a touch becomes a drag rather than a tap.
-constexpr float kDragThreshold = 7;
 // Inertia: the speed kept after one second of gliding, and the speed below which it stops.
 constexpr float kGlideKeptPerSecond = 0.05f;
 constexpr float kGlideStopSpeed = 15;
@@ -149,6 +147,15 @@ bool ScrollView::touchBegan(const Touch& touch) {
     velocity_ = {};
     lastMoveTime_ = Director::instance().getTotalTime();
     return true;
+}
+
+void ScrollView::adoptTouch(const Touch& touch) {
+    stopGliding();
+    tracking_ = true;
+    dragging_ = false;
+    fingerId_ = touch.id;
+    velocity_ = {};
+    lastMoveTime_ = Director::instance().getTotalTime();
 }
 
 void ScrollView::touchMoved(const Touch& touch) {

@@ -24,6 +24,9 @@ enum class ScrollDirection { Horizontal, Vertical, Both };
 /// targeted handler of priority 0 that does not swallow; what lies outside the box is clipped away and takes no tap.
 class ScrollView : public Layer {
 public:
+    /// How far a finger moves, in logical units, before a touch becomes a drag rather than a tap.
+    static constexpr float kDragThreshold = 7;
+
     static Ref<ScrollView> create(Size viewSize, Ref<Node> container = nullptr);
     ScrollView();
 
@@ -45,6 +48,10 @@ public:
     /// Switches dragging by hand on and off.
     void setTouchEnabled(bool enabled);
     bool isDragging() const { return dragging_; }
+    /// Whether it would take over a drag that began on a control inside it.
+    bool canAdoptTouch() const { return touchEnabled_ && !tracking_; }
+    /// Takes over such a drag; the dispatcher must hand it the touch's later phases.
+    void adoptTouch(const Touch& touch);
 
     /// Moves the container; without animation at once, kept within the offsets.
     void setContentOffset(Point offset, bool animated = false);

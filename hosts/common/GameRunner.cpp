@@ -44,6 +44,8 @@ bool GameRunner::launch(int width, int height) {
         engine::logMessage("the game could not start");
         return false;
     }
+    // The first scene shows at once, so that what a host looks at before the first frame is already there.
+    Director::instance().applyPendingSwitch();
     return true;
 }
 

@@ -94,7 +94,11 @@ void run(Window& window, host::GameRunner& runner, DesktopHost& desktop) {
             SDL_StopTextInput();
         }
     });
-    SDL_StopTextInput();
+    if (engine::isTextInputActive()) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
 
     while (!quit && !desktop.closing && !runner.hasEnded()) {
         SDL_Event event;
@@ -125,7 +129,8 @@ void run(Window& window, host::GameRunner& runner, DesktopHost& desktop) {
                 case SDL_TEXTINPUT: engine::handleTextInput(event.text.text); break;
                 case SDL_WINDOWEVENT:
                     switch (event.window.event) {
-                        case SDL_WINDOWEVENT_MINIMIZED: runner.enterBackground(); break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_HIDDEN: runner.enterBackground(); break;
                         case SDL_WINDOWEVENT_RESTORED:
                         case SDL_WINDOWEVENT_SHOWN:
                             runner.enterForeground();

@@ -40,7 +40,7 @@ std::string failure(std::string_view why) {
     return concat(R"({"ok":false,"error":)", jsonString(why), "}");
 }
 
-// Splits a command into words; the rest of the line after the command stays whole for `type`.
+// Splits a command into words; the rest of the line after the command stays whole for `type` and `shot`.
 struct Words {
     std::string_view command;
     std::string_view rest;
@@ -48,7 +48,8 @@ struct Words {
 };
 
 Words wordsOf(std::string_view line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    // Blanks at the end stay, as `type` may mean them; only a line end's carriage return goes.
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     Words words;
     const auto space = line.find(' ');
@@ -81,7 +82,7 @@ void touch(TouchPhase phase, float x, float y) {
 }  // namespace
 
 Driver::Driver(std::unique_ptr<engine::Application> application)
-    : runner_(std::make_unique<GameRunner>(application ? std::move(application) : engine::createApplication())) {}
+    : runner_(std::make_unique<GameRunner>(std::move(application))) {}
 
 Driver::~Driver() {
     runner_.reset();
@@ -163,7 +164,7 @@ std::string Driver::execute(std::string_view line) {
     } else if (words.command == "settle" && args.empty()) {
         answer = settle();
     } else if (words.command == "shot") {
-        if (args.size() != 1 || !words.rest.ends_with(".png")) {
+        if (words.rest.size() <= 4 || !words.rest.ends_with(".png")) {
             answer = failure("shot needs FILE.png");
         } else {
             answer =

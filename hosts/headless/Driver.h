@@ -28,8 +28,8 @@ class Driver final : public engine::Host {
 public:
     static constexpr float kFrameSeconds = 1.0F / 30;
 
-    /// The game that `createApplication` makes, or another for a test.
-    explicit Driver(std::unique_ptr<engine::Application> application = nullptr);
+    /// Drives the game that `createApplication` makes, or another that a test makes.
+    explicit Driver(std::unique_ptr<engine::Application> application);
     ~Driver() override;
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;

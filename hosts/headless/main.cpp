@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     options.seed = static_cast<std::uint64_t>(seed);
     int status = 0;
     {
-        host::Driver driver;
+        host::Driver driver(engine::createApplication());
         if (const std::string why = driver.start(options); !why.empty()) {
             status = line.fail(why);
         } else {

@@ -68,6 +68,12 @@ std::string GameServer::answer(std::string_view body) {
     return answer.text();
 }
 
+bool GameServer::isPlayer(std::string_view uid) {
+    const std::lock_guard hold(mutex_);
+    const Player* player = world_.find(uid);
+    return player != nullptr && player->hasRole() && !player->rival;
+}
+
 std::optional<int> GameServer::bind(const std::string& host, int port) {
     if (port == 0) {
         const int taken = http_->bind_to_any_port(host);

@@ -34,6 +34,9 @@ public:
     /// Ends `run`, from any thread, also when `run` has not begun yet.
     void stop();
 
+    /// Whether `uid` is a player with a role; from any thread.
+    bool isPlayer(std::string_view uid);
+
     /// For tests, which reach into the world between requests; hold the lock while doing so.
     World& world() { return world_; }
     std::mutex& lock() { return mutex_; }

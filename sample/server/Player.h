@@ -56,9 +56,11 @@ struct Player {
 
     std::vector<Hero> heroes;
     std::vector<Item> items;
+    std::vector<std::string> stones;  // rows of the stone table, in the bag
 
     // The estate.
-    int boatWorks = 0;
+    int boatWorks = 0;  // trips on the server's day `boatDay`
+    std::int64_t boatDay = 0;
     std::int64_t boatReadyAt = 0;
     std::string hall;
     std::int64_t wood = 0, stone = 0, hallIron = 0;

@@ -46,6 +46,12 @@ public:
     /// Gives the account its role, at the level of the settings, with what a player of that level would have.
     void createRole(Player& player, std::string mid, std::string name);
 
+    /// Told whenever a player enters a town area, with the player's descriptor "id|model|level|mount|name".
+    using MoveListener = std::function<void(std::string_view uid, std::string_view descriptor, std::string_view area)>;
+    void setMoveListener(MoveListener listener) { moved_ = std::move(listener); }
+    /// The player is now in `area`.
+    void enter(Player& player, std::string_view area);
+
     /// The others who walk in a town area: players last seen there, and some of the rivals.
     std::vector<const Player*> walkersIn(std::string_view area, const Player& except) const;
     const std::vector<Player*>& rivals() const { return rivals_; }
@@ -68,6 +74,7 @@ private:
     std::mt19937 random_;
     std::mt19937_64 sessionRandom_;
     std::function<std::int64_t()> clock_;
+    MoveListener moved_;
     std::deque<Player> players_;  // stable addresses
     std::map<std::string, Player*, std::less<>> byUid_;
     std::map<std::string, Player*, std::less<>> byUin_;

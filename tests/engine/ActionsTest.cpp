@@ -268,6 +268,19 @@ TEST_F(ActionsTest, RepeatsSpawnsEasesBlinksAndTintsKeepTheirTime) {
     EXPECT_EQ(node->numberOfRunningActions(), 0);
 }
 
+TEST_F(ActionsTest, AnEndedActionMayRunAgainButNotOnTwoNodesAtOnce) {
+    const Ref<Action> hop = MoveBy::create(0.5f, {10, 0});
+    node->runAction(hop);
+    auto other = Node::create();
+    scene->addChild(other);
+    other->runAction(hop);  // refused: it is running on the node
+    play(1);
+    other->runAction(hop);
+    play(1);
+    EXPECT_EQ(node->getPositionX(), 10);
+    EXPECT_EQ(other->getPositionX(), 10);
+}
+
 TEST_F(ActionsTest, RotateToTurnsTheShortWay) {
     node->setRotation(350);
     node->runAction(RotateTo::create(1, 10));

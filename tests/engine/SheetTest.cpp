@@ -61,6 +61,7 @@ TEST_F(SheetTest, ReadsFramesWithAwkwardNames) {
     const auto ring = frame("round_eff (1).png");
     ASSERT_TRUE(ring);
     EXPECT_EQ(ring->rect, Rect(2, 4, 20, 10));
+    EXPECT_EQ(ring->name, "round_eff (1).png");
     EXPECT_EQ(ring->offset, Point(1, -2));
     EXPECT_EQ(ring->originalSize, Size(24, 16));
     EXPECT_FALSE(ring->rotated);

@@ -40,6 +40,15 @@ TEST_F(TextLayoutTest, WrapsBetweenCjkCharacters) {
     EXPECT_LT(layout.glyphs[2].pen.y, layout.glyphs[1].pen.y);
 }
 
+TEST_F(TextLayoutTest, KeepsClosingPunctuationOffTheStartOfALine) {
+    // Two fit a line, but the comma may not start one: the character before it comes down with it.
+    const TextLayout layout = lay("一二，三", {45, 0});
+    ASSERT_EQ(layout.glyphs.size(), 4U);
+    EXPECT_EQ(layout.lineCount, 3);  // 一 / 二， / 三
+    EXPECT_EQ(layout.glyphs[1].pen.x, 0);
+    EXPECT_EQ(layout.glyphs[1].pen.y, layout.glyphs[2].pen.y);
+}
+
 TEST_F(TextLayoutTest, WrapsLatinAtBlanksAndCutsLongWords) {
     const float fits = width("aaa bbb") + 1;
     const TextLayout words = lay("aaa bbb ccc", {fits, 0});

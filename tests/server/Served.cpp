@@ -54,9 +54,9 @@ std::string writeTables() {
     write(config / "param.txt",
           "c^id^param_1^param_2^param_3^param_7^param_8^param_9^param_10\n"
           "p^8100^0^2^0^0^0^0^0\n"
-          "p^8201^1^5^0^300^0^0^8202\n"
-          "p^8202^2^6^0^0^0^0^0\n"
-          "p^8301^0^60^7002^0^0^0^0\n");
+          "p^6001^1^5^0^300^0^0^6002\n"
+          "p^6002^2^6^0^0^0^0^0\n"
+          "p^7001^0^60^7002^0^0^0^0\n");
     write(config / "name.txt", "Li^Wang\nBai^Feng\nYue^Lan\n");
     return root.string();
 }

@@ -31,7 +31,7 @@ constexpr Notice kNotices[] = {
 };
 
 bool acceptableName(std::string_view name) {
-    return !name.empty() && name.size() <= kLongestName && std::ranges::none_of(name, [](char c) {
+    return !name.empty() && std::ranges::none_of(name, [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == '^' || c == ',' || c == '|' || c == '\x7f';
     });
 }
@@ -69,6 +69,10 @@ void createUser(Exchange& ex) {
     const std::string& name = ex.value(2);
     if (!acceptableName(name)) {
         ex.out().set("notice", text::kNameInvalid);
+        return;
+    }
+    if (name.size() > kLongestName) {
+        ex.out().set("notice", text::kNameTooLong);
         return;
     }
     if (ex.world.nameTaken(name)) {
@@ -114,7 +118,7 @@ void refresh(Exchange&) {}
 
 void getUserRound(Exchange& ex) {
     Player& me = ex.me();
-    me.area = ex.value(1);
+    ex.world.enter(me, ex.value(1));
     ex.out().array("user", [&](JsonOut& list) {
         for (const Player* walker : ex.world.walkersIn(me.area, me)) {
             list.pushObject([&](JsonOut& one) { writeWalker(ex.world, *walker, one); });

@@ -27,7 +27,9 @@ std::vector<Fighter> foesAt(const World& world, const rpg::Row& target, int play
     const int level = target.integer("level") > 0 ? target.integer("level") : playerLevel;
     std::vector<std::string> models;
     const std::string team = target.text("team");
-    for (const std::string_view mid : engine::split(team, '|')) models.emplace_back(mid);
+    for (const std::string_view mid : engine::split(team, '|')) {
+        if (engine::toInt(mid) > 0) models.emplace_back(mid);
+    }
     if (models.empty()) models.push_back(target.text("iconId"));
     std::vector<Fighter> foes;
     for (std::size_t i = 0; i < models.size(); ++i) {
@@ -41,7 +43,7 @@ std::vector<Fighter> foesAt(const World& world, const rpg::Row& target, int play
 
 void fightStory(Exchange& ex) {
     Player& me = ex.me();
-    const rpg::Row step = ex.world.tables().story.find(me.story);
+    const rpg::Row step = ex.world.tables().storyStep(me.story);
     if (!step || step.text("target") != ex.value(1)) return ex.refuse(text::kNotThisStep);
     if (me.physical < kStaminaPerFight) return ex.refuse(text::kNoStamina);
     me.physical -= kStaminaPerFight;
@@ -66,7 +68,7 @@ void fightStory(Exchange& ex) {
 
 void playStory(Exchange& ex) {
     Player& me = ex.me();
-    const rpg::Row step = ex.world.tables().story.find(me.story);
+    const rpg::Row step = ex.world.tables().storyStep(me.story);
     if (!step || ex.value(1) != me.story) return ex.refuse(text::kNotThisStep);
     const Reward reward = rewardOf(ex.world.tables(), step.text("drop"));
     me.story = ex.world.nextStory(me.story);

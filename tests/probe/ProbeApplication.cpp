@@ -1,11 +1,12 @@
-// A stand-in game for the Java host's test: it keeps what the host hands over and counts what happens to it, and
-// on the back key writes that down beside its resources, starts a payment and asks to be closed.
+// A stand-in game for the hosts' tests: it keeps what the host hands over, takes the keyboard, and counts what
+// happens to it; on the back key it writes that down beside its resources, starts a payment and asks to be closed.
 
 #include <memory>
 #include <string>
 
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
+#include "engine/input/Keyboard.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Notifications.h"
@@ -24,6 +25,21 @@ struct Seen {
     int shakes = 0;
     int surfaces = 0;
     int touches = 0;
+    std::string typed;
+};
+
+// Takes typed text as a text field would.
+class Typing final : public engine::TextInputTarget {
+public:
+    explicit Typing(std::string& text) : text_(text) {}
+    void insertText(std::string_view utf8) override { text_ += utf8; }
+    void deleteBackward() override {
+        const auto characters = engine::utf8Characters(text_);
+        if (!characters.empty()) text_.resize(text_.size() - characters.back().size());
+    }
+
+private:
+    std::string& text_;
 };
 
 class ProbeLayer final : public engine::Layer {
@@ -35,7 +51,7 @@ public:
             "user=", seen_.user, "\nroot=", seen_.root, "\nserver=", seen_.server, "\nchat=", seen_.chat,
             "\nlaunches=", seen_.launches, "\nbackgrounds=", seen_.backgrounds, "\nforegrounds=", seen_.foregrounds,
             "\nshakes=", seen_.shakes, "\nsurfaces=", seen_.surfaces, "\ntouches=", seen_.touches,
-            "\nframes=", engine::Director::instance().getFrameCount() > 0 ? 1 : 0, "\n");
+            "\ntyped=", seen_.typed, "\nframes=", engine::Director::instance().getFrameCount() > 0 ? 1 : 0, "\n");
         engine::writeFile(seen_.root + "/probe.txt", report);
         engine::host().buyGold(3);
         engine::host().closeGame();
@@ -52,7 +68,10 @@ private:
 
 class ProbeApplication final : public engine::Application {
 public:
-    ~ProbeApplication() override { engine::NotificationCenter::instance().removeAll(this); }
+    ~ProbeApplication() override {
+        engine::Keyboard::instance().detach(typing_);
+        engine::NotificationCenter::instance().removeAll(this);
+    }
 
     void setUserId(std::string userId) override { seen_.user = std::move(userId); }
     void setPaths(std::string root, std::string server, std::string chat) override {
@@ -71,6 +90,7 @@ public:
         layer->setTouchEnabled(true);
         scene->addChild(layer);
         engine::Director::instance().runWithScene(scene);
+        engine::Keyboard::instance().attach(typing_);
         return true;
     }
     void didEnterBackground() override { ++seen_.backgrounds; }
@@ -79,6 +99,7 @@ public:
 
 private:
     Seen seen_;
+    Typing typing_{seen_.typed};
 };
 
 }  // namespace

@@ -113,7 +113,7 @@ private:
     std::string url_;
 };
 
-class DriverTest : public testing::Test {
+class DriverThreads : public testing::Test {
 protected:
     void SetUp() override {
         server_.Post("/ping", [](const httplib::Request& request, httplib::Response& response) {
@@ -146,7 +146,7 @@ protected:
     std::unique_ptr<host::Driver> driver_;
 };
 
-TEST_F(DriverTest, ListsButtonsAndPressesThemByImage) {
+TEST_F(DriverThreads, ListsButtonsAndPressesThemByImage) {
     const std::string nodes = run("nodes");
     EXPECT_NE(nodes.find(R"("scene":"FirstScene")"), std::string::npos) << nodes;
     EXPECT_NE(nodes.find(R"({"kind":"button","box":[100,100,100,40],"image":"ok.png","enabled":true})"),
@@ -169,7 +169,7 @@ TEST_F(DriverTest, ListsButtonsAndPressesThemByImage) {
     EXPECT_EQ(engine::HttpClient::instance().outstanding(), 0);
 }
 
-TEST_F(DriverTest, FingersKeysAndGameTime) {
+TEST_F(DriverThreads, FingersKeysAndGameTime) {
     EXPECT_EQ(run("drag 600 300 700 350"), R"({"ok":true})");
     EXPECT_EQ(seen_.began, 1);
     EXPECT_EQ(seen_.moved, 10);
@@ -194,7 +194,7 @@ TEST_F(DriverTest, FingersKeysAndGameTime) {
     EXPECT_FALSE(driver_->anyFailed());
 }
 
-TEST_F(DriverTest, RefusesBadCommands) {
+TEST_F(DriverThreads, RefusesBadCommands) {
     const char* const bad[] = {"tap 1", "tap a b", "tap 1 2 3",    "drag 1 2 3", "wait -1", "wait soon",
                                "press", "jump",    "shot out.txt", "back now",   "",        "tap nan 2"};
     for (const char* command : bad) {
@@ -205,7 +205,7 @@ TEST_F(DriverTest, RefusesBadCommands) {
     EXPECT_EQ(seen_.began, 0);
 }
 
-TEST_F(DriverTest, ShotWritesWhatIsOnScreen) {
+TEST_F(DriverThreads, ShotWritesWhatIsOnScreen) {
     const std::string path = folder_ + "driver-shot.png";
     std::filesystem::remove(path);
     EXPECT_EQ(run("shot " + path), R"({"ok":true})");

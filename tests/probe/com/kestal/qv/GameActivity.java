@@ -62,6 +62,7 @@ public class GameActivity {
         current.nativeTouch(1, 0, 330, 185);
         current.nativeTouch(2, 0, 330, 185);
         current.nativeText("字");
+        current.nativeText("ab");
         current.nativeDeleteBackward();
         current.passMove();
         current.nativePause();
@@ -76,7 +77,7 @@ public class GameActivity {
         check(current.closed, "closeGame was called");
         check(current.packageBought == 3, "buyGold(3) was called, not " + current.packageBought);
         String expected = "user=" + user + "\nroot=" + folder + "\nserver=" + server + "\nchat=127.0.0.1\n"
-                + "launches=1\nbackgrounds=1\nforegrounds=1\nshakes=1\nsurfaces=1\ntouches=1\nframes=1\n";
+                + "launches=1\nbackgrounds=1\nforegrounds=1\nshakes=1\nsurfaces=1\ntouches=1\ntyped=字a\nframes=1\n";
         byte[] report = Files.readAllBytes(folder.resolve("probe.txt"));
         check(java.util.Arrays.equals(report, expected.getBytes(StandardCharsets.UTF_8)),
                 "the game saw:\n" + new String(report, StandardCharsets.UTF_8) + "instead of:\n" + expected);
