@@ -54,7 +54,7 @@ public:
     /// The exit menu, the tips line and the info bar; overlays (dialogs, the tutorial) stay above at 100.
     static constexpr int kChromeZ = 50;
 
-    /// Unloads the screen's sheets, unless another pop-up in being uses them too.
+    /// Unloads the screen's sheets, unless another living pop-up uses them too.
     ~PopupScreen() override;
 
     /// The exit button's handler. Sends the closing request and pops the screen; its sheets go with it.
