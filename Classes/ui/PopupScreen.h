@@ -46,7 +46,8 @@ struct PopupLayout {
 /// and the exit menu, the tips line and the info bar lie over them, in that order.
 ///
 /// A pop-up closes once: the first tap on exit pops it, and a second tap before the switch, or any later call, does
-/// nothing, so the screen beneath is never popped with it.
+/// nothing, so the screen beneath is never popped with it. A screen whose exit waits on a tutorial step gives the exit
+/// button a call-back of its own that passes the step's gate and then calls `close`.
 class PopupScreen : public Screen {
 public:
     static constexpr std::string_view kBackdrop = "ui/pop_up_bg.jpg";

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "DialogsFixture.h"
+#include "core/Request.h"
+#include "core/Screen.h"
+#include "engine/net/Http.h"
 #include "engine/widgets/Sprite.h"
 #include "ui/AnimatePacker.h"
 #include "ui/BattleScene.h"
@@ -132,6 +135,30 @@ TEST_F(DialogManagerTest, TheSessionShowsTheServersMessagesThroughTheDialogs) {
     dataManager().parserCallback(fake::answer(R"({"type":"getTower","notice":"40300"})"));
     ASSERT_EQ(floating().size(), 1u);
     EXPECT_THAT(textsOf(*floating()[0]), ElementsAre("Well done", "Well done"));
+}
+
+TEST_F(DialogManagerTest, AServersRefusalOverRealHttpReachesTheScreen) {
+    /// A screen that knows no answer of its own: every one goes through the session's first look.
+    class Plain final : public Screen {
+    public:
+        bool init() { return true; }
+    };
+    fake::GameServer server;
+    server.answer("TowerService.getTowerInfo", {R"({"type":"getTower","msg":"41004"})"});
+    server.answer("TowerService.openBox", {R"({"type":"openBox","notice":"40300"})"});
+    auto client = engine::HttpClient::create();
+    dataManager().setHttpClient(client.get());
+    dataManager().setServerBase(server.base());
+    start(engine::makeNode<Plain>());
+
+    dataManager().call(Request::forPlayer("TowerService.getTowerInfo"));
+    ASSERT_TRUE(fake::runUntil(*client, [] { return shownBox() != nullptr; }));
+    EXPECT_THAT(textsOf(*shownBox()), ElementsAre("The team is full."));
+    dataManager().call(Request::forPlayer("TowerService.openBox", 2));
+    ASSERT_TRUE(fake::runUntil(*client, [] { return !floating().empty(); }));
+    EXPECT_THAT(textsOf(*floating()[0]), ElementsAre("Well done", "Well done"));
+    dataManager().setHttpClient(nullptr);
+    client->stop();
 }
 
 TEST_F(DialogManagerTest, ASummaryPacksALineAMemberFromTheTop) {
