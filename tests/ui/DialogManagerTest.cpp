@@ -271,8 +271,16 @@ protected:
         dataManager().canFight = false;  // as the screen that sent the battle request left it
     }
 
+    /// Whatever lies on the running scene at the overlay z.
+    static std::vector<engine::Node*> overlays() {
+        std::vector<engine::Node*> found;
+        for (const auto& child : running()->getChildren())
+            if (child->getZOrder() == DialogManager::kOverlayZ) found.push_back(child.get());
+        return found;
+    }
+
     static engine::Sprite* openingSprite() {
-        for (auto* layer : floating())
+        for (auto* layer : overlays())
             if (auto sprites = childrenOf<engine::Sprite>(*layer); !sprites.empty()) return sprites.front();
         return nullptr;
     }
@@ -299,7 +307,7 @@ TEST_F(BattleOpening, PlaysForSixTenthsOfASecondThenPushesTheBattle) {
     EXPECT_TRUE(dataManager().canFight);
     engine::Director::instance().popScene();
     advance(0.05f);
-    EXPECT_THAT(floating(), IsEmpty()) << "the opening took its layer away";
+    EXPECT_THAT(overlays(), IsEmpty()) << "the opening took its layer away";
 }
 
 TEST_F(BattleOpening, ASecondBattleIsNeverPushedOverARunningOne) {
@@ -317,6 +325,23 @@ TEST_F(BattleOpening, ASecondBattleIsNeverPushedOverARunningOne) {
     EXPECT_EQ(engine::Director::instance().sceneCount(), 1);
     EXPECT_TRUE(dataManager().canFight);
     EXPECT_TRUE(second.expired()) << "the unshown battle is let go";
+}
+
+TEST_F(BattleOpening, AnOpeningWhoseSceneClosesFirstStillLetsTheNextBattleThrough) {
+    engine::Director::instance().pushScene(engine::Scene::create());
+    advance(0.05f);
+    std::weak_ptr<BattleScene> battle;
+    {
+        auto made = std::make_shared<BattleScene>();
+        battle = made;
+        dialogs().showPk(std::move(made));
+    }
+    advance(0.3f);
+    engine::Director::instance().popScene();  // the pop-up that started it closes
+    advance(0.5f);
+    EXPECT_TRUE(dataManager().canFight);
+    EXPECT_TRUE(battle.expired());
+    EXPECT_EQ(engine::Director::instance().sceneCount(), 1);
 }
 
 TEST_F(BattleOpening, WithoutItsArtTheBattleStillStartsOnTime) {
