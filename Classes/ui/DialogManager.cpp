@@ -156,11 +156,6 @@ private:
 
 }  // namespace
 
-bool BattleScene::isRunning() {
-    const engine::Scene* running = engine::Director::instance().getRunningScene();
-    return running != nullptr && running->getTag() == kTag;
-}
-
 DialogManager::DialogManager() {
     Upcall<Messages>::install(this);
 }
