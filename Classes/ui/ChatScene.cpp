@@ -96,7 +96,8 @@ bool ChatScene::init() {
     field->setColor(engine::kBlack);
     field->setPosition(kFieldAt);
     input_ = field.get();
-    addChild(std::move(field));
+    // Over the backdrop of the input line, which stands in the exit button's menu.
+    addChild(std::move(field), kChromeZ + 1);
 
     table->setDirection(engine::ScrollDirection::Vertical);
     table->setAnchorPoint({0, 0});
