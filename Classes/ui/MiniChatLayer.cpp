@@ -7,6 +7,7 @@
 #include "core/Request.h"
 #include "core/Widgets.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Immortal.h"
 #include "engine/base/Strings.h"
 #include "engine/scene/Director.h"
 #include "engine/widgets/Label.h"
@@ -47,9 +48,10 @@ constexpr engine::Point kBannerRight{801, 440};
 constexpr float kBannerTextSize = 30;
 constexpr engine::Point kBannerText{512, 443};
 
+/// Never destroyed: the strip lives until the process ends, and its thread with it.
 engine::Ref<MiniChatLayer>& instanceSlot() {
-    static engine::Ref<MiniChatLayer> strip;
-    return strip;
+    static engine::Immortal<engine::Ref<MiniChatLayer>> strip;
+    return *strip;
 }
 
 /// A row of the strip: the sender, then the text, which is cut where the two pass the strip's width.

@@ -37,7 +37,10 @@ protected:
     }
 };
 
-TEST_F(MiniChatLayerTest, TwoPlayersOnTheSampleRelayExchangeLinesAndSeeEachOtherComeAndGo) {
+/// The strips of two players on one relay, each with its socket thread beside the main thread.
+class MiniChatLayerThreads : public MiniChatLayerTest {};
+
+TEST_F(MiniChatLayerThreads, TwoPlayersOnTheSampleRelayExchangeLinesAndSeeEachOtherComeAndGo) {
     sample::ChatRelay relay;
     std::string error;
     ASSERT_TRUE(relay.start("127.0.0.1", 0, error)) << error;
