@@ -110,7 +110,10 @@ constexpr const char* kSkills =
     "x^2102^Palm^2^s2102^0^4^0^1\n"
     "x^2103^Guard^1^s2103^0^0^0^1\n"
     "x^2104^Roar^1^s2104^0^4^99^1\n"
-    "x^2105^Mist^1^s2105^9^4^0^1\n";
+    "x^2105^Mist^1^s2105^9^4^0^1\n"
+    "x^2106^Blur^1^s2106^0^4^8^1\n"
+    "x^2107^Shell^1^s2107^0^4^9^1\n"
+    "x^2108^Rage again^1^s2108^0^4^07^1\n";
 constexpr const char* kBuffs = "c^id^icon_id^name^type\nx^7^1^Rage^5\nx^8^2^Haste^2\nx^9^3^Ward^1\n";
 constexpr const char* kItems = "c^id^name^icon_id\nx^100001^Jade Ring^i100001\nx^100002^Silk Robe^i100002\n";
 
