@@ -25,9 +25,8 @@ int millisecondsUntil(Clock::time_point deadline) {
     return static_cast<int>(std::clamp<long long>(left, 0, 60 * 60 * 1000));
 }
 
-/// The socket thread's writes: the whole line in one call, so that its last byte, the zero, is the urgent one.
-/// No signal on a closed connection, and no wait on a full buffer.
-constexpr int kSendFlags = MSG_OOB | MSG_NOSIGNAL | MSG_DONTWAIT;
+/// The socket thread's writes: no signal on a closed connection, and no wait on a full buffer.
+constexpr int kSendFlags = MSG_NOSIGNAL | MSG_DONTWAIT;
 
 }  // namespace
 
@@ -249,8 +248,13 @@ ChatConnection::Served ChatConnection::serve(int fd) {
 
 bool ChatConnection::write(int fd, std::deque<std::string>& writing, std::size_t& sentOfFront) {
     while (!writing.empty()) {
+        // A line ends in its zero byte, which goes alone as urgent data. Were it sent with the text, a partial send
+        // would make the last text byte that went out urgent, and a receiver would lose it from the stream.
         const std::string& line = writing.front();
-        const ssize_t sent = send(fd, line.data() + sentOfFront, line.size() - sentOfFront, kSendFlags);
+        const std::size_t textSize = line.size() - 1;
+        const ssize_t sent = sentOfFront < textSize
+                                 ? send(fd, line.data() + sentOfFront, textSize - sentOfFront, kSendFlags | MSG_MORE)
+                                 : send(fd, line.data() + textSize, 1, kSendFlags | MSG_OOB);
         if (sent < 0) {
             if (errno == EINTR) continue;
             return errno == EAGAIN || errno == EWOULDBLOCK;

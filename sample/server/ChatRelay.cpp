@@ -79,6 +79,14 @@ ChatRelay::~ChatRelay() {
 }
 
 bool ChatRelay::start(const std::string& host, std::uint16_t port, std::string& error) {
+    if (thread_.joinable()) {
+        error = "chat relay: already running";
+        return false;
+    }
+    {
+        std::lock_guard guard(lock_);
+        stopping_ = false;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -118,6 +126,7 @@ void ChatRelay::stop() {
     if (thread_.joinable()) thread_.join();
     for (const auto& client : clients_) close(client->fd);
     clients_.clear();
+    places_.clear();
     for (int* fd : {&listener_, &wakeRead_, &wakeWrite_}) {
         if (*fd >= 0) close(*fd);
         *fd = -1;

@@ -46,6 +46,7 @@ public:
 
     /// Listens on a dotted IPv4 address; port 0 takes a free one. On failure it says why in `error`.
     bool start(const std::string& host, std::uint16_t port, std::string& error);
+    /// Closes every connection and forgets where the players were; the relay may start again.
     void stop();
 
     std::uint16_t port() const { return port_; }

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/World.h"
+#include "sample/server/World.h"
 
 namespace httplib {
 class Server;
@@ -33,6 +33,9 @@ public:
     void run();
     /// Ends `run`, from any thread, also when `run` has not begun yet.
     void stop();
+
+    /// Whether `uid` is a player with a role; from any thread.
+    bool isPlayer(std::string_view uid);
 
     /// For tests, which reach into the world between requests; hold the lock while doing so.
     World& world() { return world_; }

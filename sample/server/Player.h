@@ -44,21 +44,25 @@ struct Player {
     int exp = 0;  // experience within the level
     std::int64_t gold = 0;
     std::int64_t silver = 0;
-    std::int64_t physical = 0;  // stamina
-    std::int64_t power = 0;     // martial soul
+    std::int64_t physical = 0;      // stamina
+    std::int64_t staminaSince = 0;  // server time from which stamina is regained
+    std::int64_t power = 0;         // martial soul
     std::int64_t social = 0;
     std::int64_t ganwu = 0;  // insight
     int vip = 0;
     int iron = 0;
     std::string story;
+    int storyLosses = 0;  // battles lost in a row at the current story step
     std::string car = "0";
     std::string area;  // the town area last entered
 
     std::vector<Hero> heroes;
     std::vector<Item> items;
+    std::vector<std::string> stones;  // rows of the stone table, in the bag
 
     // The estate.
-    int boatWorks = 0;
+    int boatWorks = 0;  // trips on the server's day `boatDay`
+    std::int64_t boatDay = 0;
     std::int64_t boatReadyAt = 0;
     std::string hall;
     std::int64_t wood = 0, stone = 0, hallIron = 0;

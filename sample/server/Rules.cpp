@@ -1,4 +1,4 @@
-#include "server/Rules.h"
+#include "sample/server/Rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +83,7 @@ Reward rewardOf(const Tables& tables, std::string_view dropId) {
     const rpg::Row row = tables.drop.find(dropId);
     Reward reward;
     if (!row) return reward;
-    reward.exp = row.integer("exp");
+    reward.exp = row.integer(row.integer("oriexp") > 0 ? "oriexp" : "exp");
     reward.gold = amount(row, "gold");
     reward.silver = amount(row, "silver");
     reward.power = amount(row, "power");

@@ -1,4 +1,4 @@
-#include "server/Tables.h"
+#include "sample/server/Tables.h"
 
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
@@ -14,10 +14,10 @@ struct TableFile {
 };
 
 constexpr TableFile kFiles[] = {
-    {"story", &Tables::story, true},  {"story2", &Tables::story, false},  {"target", &Tables::target, true},
+    {"story", &Tables::story, true},  {"story2", &Tables::story2, false}, {"target", &Tables::target, true},
     {"npc", &Tables::npc, true},      {"level", &Tables::level, true},    {"param", &Tables::param, false},
     {"drop", &Tables::drop, false},   {"matter", &Tables::matter, false}, {"skill", &Tables::skill, false},
-    {"scene", &Tables::scene, false}, {"car", &Tables::car, false},
+    {"scene", &Tables::scene, false}, {"car", &Tables::car, false},       {"stone", &Tables::stone, false},
 };
 
 std::vector<std::string> names(std::string_view line) {
@@ -28,6 +28,11 @@ std::vector<std::string> names(std::string_view line) {
 }
 
 }  // namespace
+
+rpg::Row Tables::storyStep(std::string_view id) const {
+    const rpg::Row step = story.find(id);
+    return step ? step : story2.find(id);
+}
 
 std::optional<Tables> Tables::load(const std::string& root, std::string& error) {
     Tables tables;

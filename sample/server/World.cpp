@@ -1,10 +1,10 @@
-#include "server/World.h"
+#include "sample/server/World.h"
 
 #include <algorithm>
 #include <chrono>
 
 #include "engine/base/Strings.h"
-#include "server/Rules.h"
+#include "sample/server/Rules.h"
 
 namespace server {
 
@@ -14,10 +14,14 @@ namespace {
 constexpr const char* kRecruits[] = {"41001", "41002", "41003", "41004"};
 // The skill that every lead hero learns in the tutorial.
 constexpr const char* kFirstSkill = "5001";
-// Parameter rows: the hall's first level, and the online reward steps 1 to 8 (8301 to 8308).
-constexpr const char* kFirstHall = "8201";
-constexpr int kOnlineRows = 8300;
+// Parameter rows: the hall's first level, and the online reward steps 1 to 8 (7001 to 7008).
+constexpr const char* kFirstHall = "6001";
+constexpr int kOnlineRows = 7000;
 constexpr int kRivals = 8;
+constexpr std::int64_t kStaminaSeconds = 300;  // a point of stamina comes back in this time
+constexpr std::int64_t kStaminaLimit = 100;    // up to this much
+constexpr int kFirstGear = 1, kLastGear = 5;   // item types that a hero wears: weapon, armour, helmet, boots, ring
+constexpr int kSecondStoryAbove = 51;          // the level above which the client reads the second story table
 constexpr const char* kFallbackNames[] = {"Lin", "Yue", "Chen", "Feng", "Bai", "Qing", "Mo", "Han"};
 
 std::int64_t steadySeconds() {
@@ -81,11 +85,21 @@ Player* World::bySession(std::string_view sid) {
     return found == sessions_.end() ? nullptr : find(found->second);
 }
 
+void World::catchUp(Player& player) const {
+    const std::int64_t points = (now() - player.staminaSince) / kStaminaSeconds;
+    if (points <= 0) return;
+    player.staminaSince += points * kStaminaSeconds;
+    if (player.physical < kStaminaLimit) player.physical = std::min(kStaminaLimit, player.physical + points);
+}
+
 bool World::nameTaken(std::string_view name) const {
     return std::ranges::any_of(players_, [name](const Player& player) { return player.name == name; });
 }
 
 std::string World::nextStory(std::string_view story) const {
+    const rpg::Row step = tables_.storyStep(story);
+    if (step.integer("next") > 0) return step.text("next");
+    if (step && !step.text("next").empty()) return std::string(story);  // "0": the end of the story
     const auto& ids = tables_.story.ids();
     const auto at = std::ranges::find(ids, story);
     if (at == ids.end() || at + 1 == ids.end()) return std::string(story);
@@ -111,6 +125,7 @@ void World::createRole(Player& player, std::string mid, std::string name) {
     player.gold = 50 * (level - 1);
     player.silver = 1000 + 3000 * (level - 1);
     player.physical = 50 + level;
+    player.staminaSince = now();
     player.power = 100 * (level - 1);
     player.hall = kFirstHall;
     recruit(player, player.mid);
@@ -118,15 +133,19 @@ void World::createRole(Player& player, std::string mid, std::string name) {
     const auto& story = tables_.story.ids();
     if (!story.empty()) player.story = std::string(story.front());
     if (level > 1) {
-        // The tutorial lies behind a role that starts higher: the story goes on from the last step of its level.
-        bool levelled = false;
-        for (const std::string_view id : story) {
-            const int stepLevel = tables_.story.find(id).integer("level");
-            if (stepLevel > 0) levelled = true;
-            if (stepLevel > 0 && stepLevel <= level) player.story = std::string(id);
+        // The tutorial lies behind a role that starts higher: its story goes on at the first NPC above its level,
+        // in the steps that the client has at that level.
+        std::vector<std::string_view> steps = story;
+        if (level > kSecondStoryAbove)
+            steps.insert(steps.end(), tables_.story2.ids().begin(), tables_.story2.ids().end());
+        if (!steps.empty()) player.story = std::string(steps.back());
+        for (const std::string_view id : steps) {
+            const rpg::Row target = tables_.target.find(tables_.storyStep(id).text("target"));
+            if (target.integer("level") > level) {
+                player.story = std::string(id);
+                break;
+            }
         }
-        if (!levelled && !story.empty())
-            player.story = std::string(story[std::min<std::size_t>(story.size() - 1, 2 * (level - 1))]);
         equip(player);
     }
     player.onlineStep = 1;
@@ -140,21 +159,31 @@ void World::createRole(Player& player, std::string mid, std::string name) {
 }
 
 void World::equip(Player& player) {
-    Hero& lead = player.heroes.front();
-    if (tables_.skill.find(kFirstSkill)) lead.skills.push_back(kFirstSkill);
     const std::size_t recruits = std::min<std::size_t>(std::size(kRecruits), player.level / 10 + 1);
     for (std::size_t i = 0; i < recruits; ++i) {
         if (tables_.npc.find(kRecruits[i])) recruit(player, kRecruits[i]);
     }
+    // Each hero knows its model's skill; the lead at least the one of the tutorial.
+    for (Hero& hero : player.heroes) {
+        const std::string skill = tables_.npc.find(hero.mid).text("skill");
+        if (engine::toInt(skill) > 0) hero.skills.push_back(skill);
+    }
+    Hero& lead = player.heroes.front();
+    if (lead.skills.empty() && tables_.skill.find(kFirstSkill)) lead.skills.push_back(kFirstSkill);
     // One piece of each kind of equipment that the level allows, worn by the lead hero.
     std::map<int, std::string> pieces;
     for (const std::string_view id : tables_.matter.ids()) {
         const rpg::Row item = tables_.matter.find(id);
         const int type = item.integer("type");
-        if (type < 1 || type > 6 || item.integer("level") > player.level) continue;
+        if (type < kFirstGear || type > kLastGear || item.integer("level") > player.level) continue;
         pieces.try_emplace(type, id);
     }
     for (const auto& [type, mid] : pieces) player.items.push_back({player.newId(), mid, lead.id});
+    // A few of the first stones, in the bag.
+    const auto& stones = tables_.stone.ids();
+    if (player.level >= 15) {
+        for (std::size_t i = 0; i < stones.size() && i < 3; ++i) player.stones.emplace_back(stones[i]);
+    }
     if (player.level >= 10 && !tables_.car.ids().empty()) player.car = std::string(tables_.car.ids().front());
 }
 
@@ -179,6 +208,14 @@ void World::makeRivals() {
         recruit(added, added.mid);
         if (added.level >= 10) equip(added);
         rivals_.push_back(&added);
+    }
+}
+
+void World::enter(Player& player, std::string_view area) {
+    player.area = area;
+    if (moved_) {
+        moved_(player.uid,
+               engine::concat(player.uid, '|', player.mid, '|', player.level, '|', player.car, '|', player.name), area);
     }
 }
 

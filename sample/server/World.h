@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "server/Player.h"
-#include "server/Tables.h"
+#include "sample/server/Player.h"
+#include "sample/server/Tables.h"
 
 namespace server {
 
@@ -42,9 +42,18 @@ public:
     std::string openSession(const Player& player);
     Player* bySession(std::string_view sid);
 
+    /// Brings what grows with time up to now: a point of stamina every few minutes, up to a limit.
+    void catchUp(Player& player) const;
+
     bool nameTaken(std::string_view name) const;
     /// Gives the account its role, at the level of the settings, with what a player of that level would have.
     void createRole(Player& player, std::string mid, std::string name);
+
+    /// Told whenever a player enters a town area, with the player's descriptor "id|model|level|mount|name".
+    using MoveListener = std::function<void(std::string_view uid, std::string_view descriptor, std::string_view area)>;
+    void setMoveListener(MoveListener listener) { moved_ = std::move(listener); }
+    /// The player is now in `area`.
+    void enter(Player& player, std::string_view area);
 
     /// The others who walk in a town area: players last seen there, and some of the rivals.
     std::vector<const Player*> walkersIn(std::string_view area, const Player& except) const;
@@ -68,6 +77,7 @@ private:
     std::mt19937 random_;
     std::mt19937_64 sessionRandom_;
     std::function<std::int64_t()> clock_;
+    MoveListener moved_;
     std::deque<Player> players_;  // stable addresses
     std::map<std::string, Player*, std::less<>> byUid_;
     std::map<std::string, Player*, std::less<>> byUin_;

@@ -4,7 +4,15 @@
 #include <iostream>
 
 #include "engine/base/CommandLine.h"
-#include "server/GameServer.h"
+#include "sample/server/ChatRelay.h"
+#include "sample/server/GameServer.h"
+
+namespace {
+
+// The client finds the chat on this port of the game server's host.
+constexpr std::uint16_t kChatPort = 8890;
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string resources;
@@ -39,7 +47,12 @@ int main(int argc, char** argv) {
     const auto bound = game.bind(host, port);
     if (!bound) return options.fail("cannot serve on " + host + ":" + std::to_string(port) + " (in use?)");
 
-    // The chat relay starts here, on port 8890 of the same host, once it is part of the server.
+    sample::ChatRelay chat;
+    chat.setPlayerCheck([&game](std::string_view uid) { return game.isPlayer(uid); });
+    game.world().setMoveListener([&chat](std::string_view uid, std::string_view descriptor, std::string_view area) {
+        chat.movePlayer(uid, descriptor, area);
+    });
+    if (!chat.start(host, kChatPort, error)) return options.fail(error);
 
     std::cout << "http://" << host << ':' << *bound << std::endl;
     game.run();

@@ -37,7 +37,7 @@ public:
     std::vector<FailedRequest> failures;
 
 protected:
-    void answerArrived(JsonReader&) override { ++arrived; }
+    void responseArrived(const engine::HttpResponse&) override { ++arrived; }
     void requestFailed(const FailedRequest& failure) override { failures.push_back(failure); }
 };
 
@@ -91,12 +91,15 @@ TEST_F(Screens, EveryDeadEndReachesTheOneHookWithItsRequest) {
         EXPECT_EQ(screen->failures[0].textId, c.textId);
     }
     EXPECT_THAT(screen->floors, IsEmpty());
+    EXPECT_EQ(screen->arrived, 5) << "every response is announced first";
     EXPECT_TRUE(log.contains("floor: not")) << "the member at fault is named";
 }
 
 TEST_F(Screens, ABattleRequestThatBringsNoBattleLetsTheNextOneThrough) {
     auto& session = dataManager();
-    const auto fight = Request::forPlayer("StoryService.fightStory", 3);
+    session.setSessionId("S1");
+    const auto fight = Request::of("StoryService.fightStory", "1001", 3);
+    const std::string posted = fight.body() + "&sid=S1";
     const std::string answers[] = {
         R"({"type":"fightStory"})",     // the report is missing
         R"({"type":"somethingElse"})",  // a type that this screen does not handle
@@ -104,13 +107,14 @@ TEST_F(Screens, ABattleRequestThatBringsNoBattleLetsTheNextOneThrough) {
     };
     for (const auto& answer : answers) {
         ASSERT_TRUE(session.callFight(fight)) << answer;
-        screen->callback(fake::answer(answer, fight.body()));
+        screen->callback(fake::answer(answer, posted));
         EXPECT_TRUE(session.canFight) << answer;
     }
     ASSERT_TRUE(session.callFight(fight));
-    screen->callback(fake::answer(R"({"type":"fightStory","report":{}})", fight.body()));
+    screen->callback(fake::answer(R"({"type":"fightStory","report":{}})", posted));
     EXPECT_EQ(screen->battles, 1);
     EXPECT_FALSE(session.canFight) << "the battle's own end opens the gate";
+    session.setSessionId("");
 }
 
 TEST_F(Screens, ARewardIsMergedBeforeTheHandlerAndABadOneDropsTheAnswer) {

@@ -51,7 +51,7 @@ TEST(Estate, PrisonersWorkForTheHallWhoseStoresPayForItsNextLevel) {
     Served served;
     const Role role = served.newRole("phone-1", "Hero");
     const auto hall = served.call(role, "HallService.getHallInfo", role.uid);
-    EXPECT_EQ(text(hall["hall"], "hall"), "8201");
+    EXPECT_EQ(text(hall["hall"], "hall"), "6001");
     EXPECT_EQ(text(hall["hall"], "mu"), "0");
     ASSERT_TRUE(hall["outside"].IsArray());
     ASSERT_GE(hall["outside"].Size(), 2u);
@@ -62,7 +62,7 @@ TEST(Estate, PrisonersWorkForTheHallWhoseStoresPayForItsNextLevel) {
         EXPECT_EQ(one["time"].GetInt(), 0);
     }
 
-    // Level 8201 costs 300 wood, which the stores lack.
+    // Level 6001 costs 300 wood, which the stores lack.
     EXPECT_EQ(text(served.call(role, "HallService.upgradeHall", role.uid), "msg"), "49012");
 
     EXPECT_EQ(text(served.call(role, "HallService.doWork", role.uid + "," + first + ",1"), "work"), "1");
@@ -83,7 +83,7 @@ TEST(Estate, PrisonersWorkForTheHallWhoseStoresPayForItsNextLevel) {
 
     const auto upgraded = served.call(role, "HallService.upgradeHall", role.uid);
     EXPECT_EQ(upgraded["info"]["mu"].GetInt(), -300);
-    EXPECT_EQ(text(upgraded, "hall"), "8202");
+    EXPECT_EQ(text(upgraded, "hall"), "6002");
     EXPECT_EQ(text(served.call(role, "HallService.getHallInfo", role.uid)["hall"], "mu"), "0");
     EXPECT_EQ(text(served.call(role, "HallService.upgradeHall", role.uid), "msg"), "49013");
 
@@ -97,16 +97,16 @@ TEST(Estate, TheOnlineRewardWaitsForItsTime) {
     const Role role = served.newRole("phone-1", "Hero");
     const auto player = served.call(role, "LoginService.login", role.uid);
     ASSERT_EQ(text(player, "seat"), "1");
-    EXPECT_EQ(player["rcvTime"].GetInt(), 60);  // parameter row 8301
-    EXPECT_EQ(text(player, "gmid"), "8301");
+    EXPECT_EQ(player["rcvTime"].GetInt(), 60);  // parameter row 7001
+    EXPECT_EQ(text(player, "gmid"), "7001");
 
-    EXPECT_EQ(text(served.call(role, "GiftService.onlinePrise", role.uid + ",1"), "msg"), "49016");
+    EXPECT_EQ(text(served.call(role, "GiftService.onlinePrise", role.uid + ",1"), "msg"), "41012");
     served.wait(60);
     EXPECT_EQ(text(served.call(role, "GiftService.onlinePrise", role.uid + ",2"), "msg"), "49017");
     const auto taken = served.call(role, "GiftService.onlinePrise", role.uid + ",1");
     EXPECT_EQ(text(taken, "seat"), "2");
     EXPECT_EQ(text(taken["info"], "gold"), "20");  // reward set 7002
-    EXPECT_EQ(text(taken, "gmid"), "8302");
+    EXPECT_EQ(text(taken, "gmid"), "7002");
     EXPECT_EQ(text(served.call(role, "GoldService.getGoldNumber", role.uid), "type"), "getGoldNumber");
     EXPECT_EQ(served.call(role, "GoldService.getGoldNumber", role.uid)["gold"].GetInt(), 20);
 }

@@ -34,7 +34,7 @@ TEST(Login, ANewUserCreatesARoleAndLogsInWithTheWholePlayer) {
     EXPECT_EQ(again["has"].GetInt(), 1);
     EXPECT_EQ(text(again, "uid"), role.uid);
     EXPECT_NE(text(again, "sessionid"), role.sid);
-    EXPECT_EQ(text(served.call(role, "LoginService.login", role.uid), "msg"), "49003");
+    EXPECT_EQ(text(served.call(role, "LoginService.login", role.uid), "msg"), "41008");
 
     const Role current{role.uid, text(again, "sessionid")};
     const auto player = served.call(current, "LoginService.login", current.uid);
@@ -61,11 +61,13 @@ TEST(Login, ARefusedNameIsANoticeAndLeavesTheAccountWithoutARole) {
     const Role role{text(check, "uid"), text(check, "sessionid")};
 
     const std::pair<const char*, const char*> cases[] = {
-        {"Taken", "49005"},
+        {"Taken", "41007"},
         {"", "49006"},
         // The comma is escaped, so the name is one value that holds a comma, which names may not.
         {"Li%2CBai", "49006"},
-        {"Twenty-five+bytes+is+long", "49006"},
+        {"Li%0ABai", "49006"},
+        {"Li%E6%B1", "49006"},  // a character cut short
+        {"Twenty-five+bytes+is+long", "41011"},
     };
     for (const auto& [name, notice] : cases) {
         const auto answer = served.call(role, "LoginService.createUser", role.uid + ",40001," + name);
@@ -114,7 +116,7 @@ TEST(Requests, EveryRequestButTheCheckNeedsTheSessionOfItsPlayer) {
     };
     for (const std::string& body : cases) {
         const auto answer = served.post(body);
-        EXPECT_EQ(text(answer, "msg"), "49003") << body;
+        EXPECT_EQ(text(answer, "msg"), "41008") << body;
         EXPECT_FALSE(answer.HasMember("info")) << body;
     }
     const auto mineAnswer = served.call(mine, "HeroService.getFight", mine.uid);
@@ -136,6 +138,7 @@ TEST(Requests, WhatCannotBeReadGetsAnErrorAnswer) {
         "type=LoginService.checkUser&value=%4",
         "type=Nobody.nothing&value=1",
         std::string("type=LoginService.check\0User&value=1,947", 40),
+        "type=LoginService.checkUser&value=" + std::string(100000, 'x') + ",947",
     };
     for (const std::string& body : cases) {
         const auto answer = served.post(body);

@@ -2,6 +2,7 @@
 
 // Plain TCP on loopback for tests that play the far end of a connection. Every wait has a deadline.
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -82,7 +83,12 @@ public:
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !readable(left)) break;
             char buffer[4096];
-            const ssize_t got = recv(fd_, buffer, std::min(sizeof buffer, count - bytes.size()), 0);
+            // Without waiting: an urgent byte held out of the stream makes the socket readable with nothing to read.
+            const ssize_t got = recv(fd_, buffer, std::min(sizeof buffer, count - bytes.size()), MSG_DONTWAIT);
+            if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                usleep(1000);
+                continue;
+            }
             if (got <= 0) break;
             bytes.append(buffer, static_cast<std::size_t>(got));
         }

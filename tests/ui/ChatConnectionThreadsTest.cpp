@@ -27,7 +27,7 @@ ChatConnection::Options options(std::uint16_t port) {
     options.uid = "1001";
     options.server = "s1";
     options.timings.retryPause = 20ms;
-    options.timings.restSilence = 300ms;
+    options.timings.restSilence = 1s;  // long beside the pauses that a test makes inside one message
     return options;
 }
 
@@ -69,6 +69,32 @@ TEST(ChatConnectionThreads, HandshakeAndLinesAreWrittenExactlyWithAnUrgentZeroBy
     connection.sendMsg(ChatLine::notice("a"));
     EXPECT_EQ(peer.read(9), "0-,2^a^0\n");
     EXPECT_EQ(peer.readUrgent(), 0);
+}
+
+TEST(ChatConnectionThreads, LinesGoOutWholeAndInOrderThroughAFullBuffer) {
+    const Socket listener = Socket::listening();
+    const int small = 4096;
+    setsockopt(listener.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    ChatConnection connection(options(listener.port()));
+    connection.start();
+    const Socket peer = listener.accept();
+    ASSERT_TRUE(waitUntil([&] { return connection.state() == ChatConnection::State::Connected; }));
+
+    // More than the buffers take, so that lines go out in pieces while the server reads.
+    std::string expected(kHandshake);
+    for (int i = 0; i < 50; ++i) {
+        const std::string line = ChatLine::chat("Anna", std::to_string(i) + std::string(1000, 'a' + i % 26));
+        connection.sendMsg(line);
+        expected += line;
+    }
+    std::this_thread::sleep_for(50ms);
+    std::string stream;
+    for (int reads = 0; reads < 1000 && stream.size() < expected.size(); ++reads) {
+        for (const char c : peer.read(512, 200ms)) {
+            if (c != '\0') stream += c;  // a zero byte that a later urgent one overtook stays in the stream
+        }
+    }
+    EXPECT_EQ(stream, expected);
 }
 
 TEST(ChatConnectionThreads, JoinedAndSplitMessagesAreEachPublishedOnce) {

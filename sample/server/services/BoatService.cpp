@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "server/Rules.h"
-#include "server/Services.h"
-#include "server/Texts.h"
+#include "sample/server/Rules.h"
+#include "sample/server/Services.h"
+#include "sample/server/Texts.h"
 
 namespace server {
 
@@ -13,6 +13,15 @@ namespace {
 constexpr int kLimitRows = 8100;  // + the VIP level: "param_2" is the number of trips
 constexpr int kDefaultTrips = 5;
 constexpr int kRestSeconds = 1800;
+constexpr std::int64_t kDay = 24 * 3600;
+
+/// The trips count again from 0 each day.
+void newDay(const World& world, Player& player) {
+    const std::int64_t day = world.now() / kDay;
+    if (player.boatDay == day) return;
+    player.boatDay = day;
+    player.boatWorks = 0;
+}
 
 int tripsAllowed(const World& world, const Player& player) {
     const int trips = world.tables().param.find(std::to_string(kLimitRows + player.vip)).integer("param_2");
@@ -24,6 +33,7 @@ int restLeft(const World& world, const Player& player) {
 }
 
 void getBoatInfo(Exchange& ex) {
+    newDay(ex.world, ex.me());
     const int rest = restLeft(ex.world, ex.me());
     ex.out().object("boat", [&](JsonOut& boat) {
         boat.set("count", ex.me().boatWorks).set("cold", rest).set("coldState", rest > 0 ? 1 : 0);
@@ -32,6 +42,7 @@ void getBoatInfo(Exchange& ex) {
 
 void boatWork(Exchange& ex) {
     Player& me = ex.me();
+    newDay(ex.world, me);
     if (me.boatWorks >= tripsAllowed(ex.world, me)) return ex.refuse(text::kBoatTired);
     if (restLeft(ex.world, me) > 0) return ex.refuse(text::kBoatCooling);
     ++me.boatWorks;
