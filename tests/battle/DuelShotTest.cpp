@@ -72,3 +72,43 @@ TEST_F(BattleTest, MidBattleAndResultOnScreen) {
 }
 
 }  // namespace rpg::battletest
+
+namespace rpg::battletest {
+
+TEST_F(BattleTest, ADuelInTheSamplePack) {
+    const std::string pack = support::resourceFolder() + "/";
+    if (!std::filesystem::exists(pack + "ui/pk.plist")) GTEST_SKIP() << "no sample pack in " << pack;
+    Camera camera;
+    ASSERT_TRUE(camera.ready()) << "no offscreen GL context";
+
+    auto& session = dataManager();
+    session.setResRoot(pack);
+    engine::setResourceRoot(pack);
+    for (const Table table : {Table::Text, Table::Skill, Table::Buff, Table::Matter, Table::Npc})
+        ASSERT_TRUE(session.loadConfig(table));
+    auto& frames = engine::SpriteFrameCache::instance();
+    frames.clear();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile(pack + "ui/ui.plist"));
+    login(20);
+
+    const std::string hero = fighter("1", "Li Bai", "41001", 1200, 1200, R"("5002","5001","5004")", 22);
+    const std::string friendOf = fighter("2", "Du Fu", "41002", 900, 900, R"("5001")", 20);
+    const std::string bandit = fighter("1", "Bandit", "40002", 1000, 1000, R"("5003","5001")", 21);
+    const std::string chief = fighter("2", "Chief", "40003", 800, 800, R"("5004")", 23);
+    std::string answer = storyAnswer(
+        1, hero + "," + friendOf, bandit + "," + chief,
+        {round(hero, bandit,
+               {"1,1200,700,5002,1|1|300^1|3|200,3,1", "0,900,700,0,1|1|300,3,2", "1,900,0,5001,1|1|700,4,2"})},
+        R"({"oriexp":"320","silver":"150","power":"12","matter1":"800001","matter2":"800002"})");
+    answer.replace(answer.find(R"("win")"), 0, R"("lma":"3101","rma":"3102",)");
+    ASSERT_NE(show(answer), nullptr);
+
+    playTo(2.3F);
+    camera.shoot("pack-duel-skill");
+    playTo(3.95F);
+    camera.shoot("pack-duel-blow");
+    playTo(8.6F);
+    camera.shoot("pack-duel-result");
+}
+
+}  // namespace rpg::battletest
