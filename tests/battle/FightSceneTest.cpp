@@ -294,6 +294,19 @@ TEST_F(BattleTest, AReportWithoutStepsGoesToTheResult) {
     engine::Director::instance().step(kFrame);
     EXPECT_EQ(running(), town.get());
 
+    // Nor does a battle pushed without a report.
+    auto bare = FightScene::create();
+    ASSERT_TRUE(bare);
+    bare->setData(nullptr);
+    engine::Director::instance().pushScene(bare);
+    engine::Director::instance().step(0);
+    clock = 0;
+    playTo(1.9F);
+    EXPECT_EQ(bare->getUI()->getFinalLayer()->getPosition(), (engine::Point{0, 0}));
+    tap(centreOf(*bare->getUI()->getFinalLayer()->getExitButton()));
+    engine::Director::instance().step(kFrame);
+    EXPECT_EQ(running(), town.get());
+
     // An empty round is passed over: the next one walks in and plays.
     FightScene* skipping = show(
         storyAnswer(1, kAda + "," + kBo, kCai, {round(kAda, kCai, {}), round(kBo, kCai, {"1,900,700,0,1|1|100,0,0"})}));
