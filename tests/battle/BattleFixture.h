@@ -160,8 +160,9 @@ public:
         for (const char* icon : {"npc/icon/m1.png", "npc/icon/m2.png", "skill/s2101.png", "skill/s2102.png",
                                  "skill/s2103.png", "skill/buff/1.png", "matter/i100001.png"})
             art.picture(icon, 64, 64, {200, 180, 90, 255});
-        art.picture("ui/black_bg.jpg", 1024, 576, {0, 0, 0, 255});
-        art.picture("ui/redmask.png", 1024, 576, {255, 0, 0, 255});
+        // Full-screen overlays, small: the tests only look for them.
+        art.picture("ui/black_bg.jpg", 128, 72, {0, 0, 0, 255});
+        art.picture("ui/redmask.png", 128, 72, {255, 0, 0, 255});
 
         auto& session = dataManager();
         session.setResRoot(art.root());
@@ -216,8 +217,10 @@ public:
     }
 
     /// A sheet of the frames in rows no wider than a texture may be.
-    void writeShelvedSheet(const std::string& name, const std::vector<Frame>& frames) const {
+    void writeShelvedSheet(const std::string& name, std::vector<Frame> frames) const {
         constexpr int kWidth = 4096;
+        // Tallest first, so that each row wastes little.
+        std::ranges::stable_sort(frames, std::greater<>{}, &Frame::height);
         struct Place {
             int x, y;
         };
