@@ -78,12 +78,12 @@ inline std::vector<Frame> battleFrames() {
 
 /// The start-up sheet's frames that a battle uses, besides those of the dialogs.
 inline std::vector<Frame> startFrames() {
-    std::vector<Frame> frames = uitest::interfaceFrames();
-    frames.push_back({"npc_shadow.png", 120, 28, {30, 30, 30, 255}});
-    frames.push_back({"lightsharp.png", 80, 80, {250, 220, 120, 255}});
-    frames.push_back({"SY_up_mask.png", 1024, 108, {20, 20, 40, 255}});
-    frames.push_back({"CR_dn_mask.png", 1024, 150, {20, 20, 40, 255}});
-    return frames;
+    return {
+        {"npc_shadow.png", 120, 28, {30, 30, 30, 255}},
+        {"lightsharp.png", 80, 80, {250, 220, 120, 255}},
+        {"SY_up_mask.png", 1024, 108, {20, 20, 40, 255}},
+        {"CR_dn_mask.png", 1024, 150, {20, 20, 40, 255}},
+    };
 }
 
 /// An animation file: its sheet beside it and the named animations, each of the given frames.
@@ -146,11 +146,14 @@ inline std::string storyAnswer(int win, const std::string& left, const std::stri
            "]}}";
 }
 
-class BattleTest : public ::testing::Test {
+/// The dialogs' test set-up (a player of level 20, a recorded HTTP client, the tutorial and town stand-ins and the
+/// dialogs' helpers), with the battle's art and tables on top and a plain scene, `town`, as the screen that starts
+/// the duels.
+class BattleTest : public uitest::DialogsTest {
 public:
     BattleTest() {
         engine::Audio::allowDevice(false);
-        art.writeSheet("ui/ui.plist", startFrames());
+        art.writeSheet("ui/start.plist", startFrames());
         writeShelvedSheet("ui/pk.plist", battleFrames());
         writeModel("m1", {180, 60, 60, 255});
         writeModel("m2", {60, 90, 180, 255});
@@ -164,46 +167,25 @@ public:
         art.picture("ui/black_bg.jpg", 128, 72, {0, 0, 0, 255});
         art.picture("ui/redmask.png", 128, 72, {255, 0, 0, 255});
 
-        auto& session = dataManager();
-        session.setResRoot(art.root());
-        engine::setResourceRoot(art.root());
-        session.tables.loadText(Table::Text, kTexts);
-        session.tables.loadText(Table::Skill, kSkills);
-        session.tables.loadText(Table::Buff, kBuffs);
-        session.tables.loadText(Table::Matter, kItems);
-        session.tables.loadText(Table::Story, kStory);
-        session.tables.loadText(Table::Guide, kGuide);
-        session.setHttpClient(&http);
-        session.canFight = true;
-        session.dialogShowing = false;
-        session.guiding = false;
-        session.lostHint = 0;
+        auto& tables = dataManager().tables;
+        tables.loadText(Table::Text, kTexts);
+        tables.loadText(Table::Skill, kSkills);
+        tables.loadText(Table::Buff, kBuffs);
+        tables.loadText(Table::Matter, kItems);
+        tables.loadText(Table::Story, kStory);
+        tables.loadText(Table::Guide, kGuide);
+        dataManager().lostHint = 0;
         login(20);
-        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(art.root() + "ui/ui.plist");
-        dialogs();
-        engine::Director::instance().reset();
+        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(art.root() + "ui/start.plist");
         engine::Director::instance().setFixedFrameTime(kFrame);
         town = engine::Scene::create();
-        engine::Director::instance().runWithScene(town);
-        engine::Director::instance().step(0);
-    }
-    ~BattleTest() override {
-        engine::Director::instance().reset();
-        auto& session = dataManager();
-        session.setHttpClient(nullptr);
-        session.user.reset();
-        engine::SpriteFrameCache::instance().clear();
-        engine::AnimationCache::instance().clear();
-        engine::TextureCache::instance().clear();
+        start(town);
     }
 
     static constexpr float kFrame = 1.0F / 30;
 
     void login(int level) {
-        const auto answer = JsonReader::parse(R"({"name":"Li","mid":"40001","level":")" + std::to_string(level) +
-                                              R"(","silver":"250","gold":"30"})");
-        dataManager().user = VUser::init(answer, dataManager().tables);
-        ASSERT_TRUE(dataManager().user) << answer.error();
+        DialogsTest::login(level);
         dataManager().user->setStory("100");
     }
 
@@ -293,25 +275,6 @@ public:
         for (; clock + kFrame / 2 < seconds; clock += kFrame) engine::Director::instance().step(kFrame);
     }
 
-    static engine::Scene* running() { return engine::Director::instance().getRunningScene(); }
-
-    /// Every node of type T below `root`, depth first.
-    template <class T>
-    static std::vector<T*> allOf(const engine::Node& root) {
-        std::vector<T*> found;
-        for (const auto& child : root.getChildren()) {
-            if (auto* typed = dynamic_cast<T*>(child.get())) found.push_back(typed);
-            for (T* deeper : allOf<T>(*child)) found.push_back(deeper);
-        }
-        return found;
-    }
-
-    static std::vector<std::string> textsOf(const engine::Node& root) {
-        std::vector<std::string> texts;
-        for (const auto* label : allOf<engine::Label>(root)) texts.push_back(label->getString());
-        return texts;
-    }
-
     /// The names of the frames that sprites below `root` show.
     static std::vector<std::string> framesOf(const engine::Node& root) {
         std::vector<std::string> names;
@@ -320,21 +283,6 @@ public:
         return names;
     }
 
-    static void tap(engine::Point at) {
-        const engine::WindowTouch touch{0, at.x, at.y};
-        engine::handleLogicalTouches(engine::TouchPhase::Began, std::span(&touch, 1));
-        engine::handleLogicalTouches(engine::TouchPhase::Ended, std::span(&touch, 1));
-    }
-
-    static engine::Point centreOf(const engine::Node& node) {
-        const engine::Size size = node.getContentSize();
-        return node.convertToWorldSpace({size.width / 2, size.height / 2});
-    }
-
-    uitest::Art art;
-    fake::RecordingHttp http;
-    uitest::TutorialProbe tutorialProbe;
-    uitest::TownProbe townProbe;
     engine::Ref<engine::Scene> town;
     float clock = 0;
 };

@@ -1,51 +1,11 @@
 #include <filesystem>
 
 #include "BattleFixture.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/OffscreenContext.h"
 #include "support/BuildTree.h"
 
 namespace rpg::battletest {
 
-namespace {
-
-/// Draws the running scene on a real GL surface of the logical screen's size and keeps it as a PNG under the build
-/// folder's "screenshots"; the pixels, for checking.
-class Camera {
-public:
-    Camera() : context_(engine::OffscreenContext::create(1024, 576)) {
-        if (context_) renderer_ = std::make_unique<engine::GlRenderer>();
-    }
-    bool ready() const { return renderer_ != nullptr; }
-
-    engine::Image shoot(const std::string& name) {
-        renderer_->beginFrame(1024, 576, engine::ScreenMapping{});
-        engine::Director::instance().drawScene(*renderer_);
-        renderer_->endFrame();
-        const std::string folder = support::buildFolder() + "/screenshots";
-        std::filesystem::create_directories(folder);
-        renderer_->saveScreenshot(folder + "/" + name + ".png");
-        return renderer_->readPixels();
-    }
-
-private:
-    std::unique_ptr<engine::OffscreenContext> context_;
-    std::unique_ptr<engine::GlRenderer> renderer_;
-};
-
-/// The pixel at a point of the logical screen, y up.
-engine::Color4 at(const engine::Image& image, int x, int y) {
-    const auto index = (static_cast<std::size_t>(image.height - 1 - y) * static_cast<std::size_t>(image.width) +
-                        static_cast<std::size_t>(x)) *
-                       4;
-    return {image.pixels[index], image.pixels[index + 1], image.pixels[index + 2], 255};
-}
-
-}  // namespace
-
 TEST_F(BattleTest, MidBattleAndResultOnScreen) {
-    Camera camera;
-    ASSERT_TRUE(camera.ready()) << "no offscreen GL context";
     login(12);  // the old master's tip shows, the skip button does not
     const std::string ada = fighter("1", "Ada", "m1", 1000, 1000, R"("2101","2102","2103")");
     const std::string bo = fighter("2", "Bo", "m1", 900, 900);
@@ -60,15 +20,16 @@ TEST_F(BattleTest, MidBattleAndResultOnScreen) {
 
     // Cai's skill lands on Ada: the effect, its name, the buff, the blocked blow's digits and the red flash.
     playTo(2.15F);
-    const engine::Image skill = camera.shoot("duel-skill");
-    // The versus mark and the left bar's red stand where the layout puts them.
-    EXPECT_EQ(at(skill, 443 + 70, 457 + 55).r, 250);
+    const auto skill = shoot("duel-skill");
+    ASSERT_TRUE(skill) << "no offscreen GL context";
+    // The versus mark stands where the layout puts it.
+    EXPECT_EQ(pixelAt(*skill, {443 + 70, 457 + 55}).r, 250);
     // The next blow, its cut and the camera after the knock-back.
     playTo(3.9F);
-    camera.shoot("duel-blow");
+    shoot("duel-blow");
     playTo(10.2F);
-    const engine::Image result = camera.shoot("duel-result");
-    EXPECT_EQ(at(result, 450 + 70, 144 + 28).g, 150);  // the exit button
+    const auto result = shoot("duel-result");
+    EXPECT_EQ(pixelAt(*result, {450 + 70, 144 + 28}).g, 150);  // the exit button
 }
 
 }  // namespace rpg::battletest
@@ -78,8 +39,6 @@ namespace rpg::battletest {
 TEST_F(BattleTest, ADuelInTheSamplePack) {
     const std::string pack = support::resourceFolder() + "/";
     if (!std::filesystem::exists(pack + "ui/pk.plist")) GTEST_SKIP() << "no sample pack in " << pack;
-    Camera camera;
-    ASSERT_TRUE(camera.ready()) << "no offscreen GL context";
 
     auto& session = dataManager();
     session.setResRoot(pack);
@@ -104,11 +63,11 @@ TEST_F(BattleTest, ADuelInTheSamplePack) {
     ASSERT_NE(show(answer), nullptr);
 
     playTo(2.3F);
-    camera.shoot("pack-duel-skill");
+    shoot("pack-duel-skill");
     playTo(3.95F);
-    camera.shoot("pack-duel-blow");
+    shoot("pack-duel-blow");
     playTo(8.6F);
-    camera.shoot("pack-duel-result");
+    shoot("pack-duel-result");
 }
 
 }  // namespace rpg::battletest
