@@ -50,8 +50,7 @@ constexpr DetailButton kIdleButtons[] = {
     {HallNpcLayer::Look, "btn_look_normal.png", "btn_look_over.png", {728, 95}},
     {HallNpcLayer::Release, "btn_remove_normal.png", "btn_remove_over.png", {868, 95}},
 };
-constexpr DetailButton kCollectButton{HallNpcLayer::Collect, "btn_mstget_normal.png", "btn_mstget_over.png",
-                                      {728, 95}};
+constexpr DetailButton kCollectButton{HallNpcLayer::Collect, "btn_mstget_normal.png", "btn_mstget_over.png", {728, 95}};
 
 /// A picture scaled to a width.
 void scaleToWidth(engine::Node& node, float width) {
@@ -108,7 +107,8 @@ void HallNpcLayer::updateItems() {
     for (std::size_t i = 0; i < prisoners_.size(); ++i) {
         auto cell = engine::Node::create();
         cell->setPosition(cellPosition(i));
-        if (auto portrait = engine::Sprite::createWithFile(data.findResPath("npc/icon/" + prisoners_[i].mid + ".png"))) {
+        if (auto portrait =
+                engine::Sprite::createWithFile(data.findResPath("npc/icon/" + prisoners_[i].mid + ".png"))) {
             portrait->setAnchorPoint({0, 0});
             scaleToWidth(*portrait, kPortraitWidth);
             cell->addChild(std::move(portrait));
@@ -186,8 +186,7 @@ void HallNpcLayer::setTarget(std::string_view id) {
         add(kCollectButton, [this](engine::Node*) { menuFinishCallback(); });
     } else {
         workText_->setVisible(false);
-        for (const auto& button : kIdleButtons)
-            add(button, [this](engine::Node* sender) { menuWorkCallback(sender); });
+        for (const auto& button : kIdleButtons) add(button, [this](engine::Node* sender) { menuWorkCallback(sender); });
     }
     detail_->addChild(std::move(menu));
 }

@@ -102,15 +102,15 @@ bool HomeScene::init() {
     background->setAnchorPoint({0, 0});
     addChild(std::move(background));
 
-    auto exit = makeButton("UI_exit_btn.png", "UI_exit_btn_over.png", kExitAt,
-                           [this](engine::Node*) { menuExitCallback(); });
+    auto exit =
+        makeButton("UI_exit_btn.png", "UI_exit_btn_over.png", kExitAt, [this](engine::Node*) { menuExitCallback(); });
     if (!exit) return false;
     auto menu = engine::Menu::create(std::move(exit));
     for (int i = 0; i < kBuildingCount; ++i) {
         const Building& building = kBuildings[i];
         const auto open = [this, i](engine::Node*) { openBuilding(static_cast<std::size_t>(i)); };
-        auto plaque = makeButton("mp_title_normal.png", "mp_title_over.png", building.plaque, open,
-                                 "mp_title_disable.png");
+        auto plaque =
+            makeButton("mp_title_normal.png", "mp_title_over.png", building.plaque, open, "mp_title_disable.png");
         if (!plaque) return false;
         if (auto name = makeLabel(data.text(building.nameText), kPlaqueTextSize, kPlaqueTextAt, kPlaqueTextColour)) {
             name->setAnchorPoint({0.5f, 0});
@@ -132,7 +132,8 @@ bool HomeScene::init() {
     menu->addChild(std::move(boat));
 
     const std::string caption = data.text(kCaption);
-    for (const auto& [at, colour] : {std::pair{kCaptionAt, engine::kWhite}, std::pair{kCaptionShadeAt, kCaptionShade}}) {
+    for (const auto& [at, colour] :
+         {std::pair{kCaptionAt, engine::kWhite}, std::pair{kCaptionShadeAt, kCaptionShade}}) {
         if (auto line = makeLabel(caption, kCaptionSize, at, colour)) {
             line->setAnchorPoint({0, 1});
             addChild(std::move(line));
@@ -215,6 +216,11 @@ void HomeScene::menuExitCallback() {
     closing_ = true;
     engine::Director::instance().popScene();
     send(Request::forPlayer("HeroService.getFight"));
+}
+
+HomeScene::~HomeScene() {
+    // The pictures are let go first; then nothing holds the estate's textures.
+    removeAllChildren();
     engine::TextureCache::instance().purgeUnused();
 }
 

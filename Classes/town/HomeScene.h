@@ -20,6 +20,8 @@ class MiniInfoLayer;
 class HomeScene final : public Screen {
 public:
     static engine::Ref<HomeScene> create();
+    /// The estate's pictures go from the texture cache with it.
+    ~HomeScene() override;
     bool init();
     void onEnter() override;
     void onExit() override;

@@ -5,9 +5,11 @@
 // logged in through the server, the real scene stack driven by taps on stepped game time, and screenshots.
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -23,6 +25,7 @@
 #include "engine/actions/Animate.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Files.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/net/Http.h"
 #include "engine/render/GlRenderer.h"
@@ -35,19 +38,25 @@
 #include "engine/widgets/MenuItem.h"
 #include "server/GameServer.h"
 #include "support/BuildTree.h"
+#include "support/PackContents.h"
 #include "ui/DialogManager.h"
 #include "ui/GuideManager.h"
 
 namespace rpg::estatetest {
 
 /// The tables that the estate, the hall, the dialogs and the tutorial read.
-inline constexpr Table kTables[] = {Table::Text, Table::Param, Table::Car,  Table::Guide,
+inline constexpr Table kTables[] = {Table::Text, Table::Param,  Table::Car,   Table::Guide,
                                     Table::Npc,  Table::Matter, Table::Skill, Table::Drop};
 
 class EstateTest : public ::testing::Test {
 protected:
     EstateTest() {
         engine::Audio::allowDevice(false);
+        engine::setLogSink([this](std::string_view line) {
+            if (!line.starts_with(engine::kMissingPrefix)) return;
+            const std::lock_guard hold(logLock);
+            missing.emplace_back(line);
+        });
         auto& session = dataManager();
         session.setResRoot(root());
         engine::setResourceRoot(root());
@@ -86,6 +95,7 @@ protected:
         engine::SpriteFrameCache::instance().clear();
         engine::AnimationCache::instance().clear();
         engine::TextureCache::instance().clear();
+        engine::setLogSink({});
     }
 
     static std::string root() { return support::resourceFolder() + "/"; }
@@ -174,10 +184,14 @@ protected:
         }
     }
 
-    /// Frames of game time until every request sent has been answered and handed over.
+    /// Waits, with game time standing still, until every request sent has been answered and handed over.
     void answered() {
-        ASSERT_TRUE(fake::runUntil(*http, [this] { return http->outstanding() == 0; }))
-            << "the server did not answer";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (http->outstanding() > 0) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the server did not answer";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            deliver();
+        }
         engine::Director::instance().step(0);
     }
 
@@ -260,12 +274,20 @@ protected:
         return image;
     }
 
+    /// What was logged as missing: frames, sheets.
+    std::vector<std::string> missingResources() const {
+        const std::lock_guard hold(logLock);
+        return missing;
+    }
+
     /// Seconds on the sample server's clock.
     std::atomic<std::int64_t> clock{100000};
     std::unique_ptr<engine::HttpClient> http = engine::HttpClient::create();
     std::unique_ptr<server::GameServer> game;
     std::thread serving;
     std::unique_ptr<fake::GameServer> answers;
+    mutable std::mutex logLock;
+    std::vector<std::string> missing;
 };
 
 }  // namespace rpg::estatetest

@@ -154,8 +154,8 @@ TEST_F(HallSceneTest, AnAnswerIsAboutThePrisonerItsRequestNamed) {
     ASSERT_THAT(panel->prisoners(), SizeIs(3));
     const std::vector<Furu> prisoners = panel->prisoners();
     EXPECT_EQ(nameLine(*panel), line(prisoners[0]));
-    EXPECT_THAT(detailButtons(*panel), ElementsAre(kIdleButtons[0], kIdleButtons[1], kIdleButtons[2],
-                                                   kIdleButtons[3], kIdleButtons[4]));
+    EXPECT_THAT(detailButtons(*panel),
+                ElementsAre(kIdleButtons[0], kIdleButtons[1], kIdleButtons[2], kIdleButtons[3], kIdleButtons[4]));
     EXPECT_EQ(workShown(*panel), "");
     EXPECT_EQ(timerShown(*panel), "");
 
@@ -264,8 +264,7 @@ TEST_F(HallSceneTest, AnswersOfTheWrongShapeChangeNothing) {
     answers->answer("HallService.getHallInfo",
                     {R"({"type":"getHallInfo","hall":{"mu":"1","hall":"6001"},"outside":[{"id":"7","name":"Wu",)"
                      R"("level":"12","mid":"40002","work":"0","time":0}]})",
-                     R"({"type":"getHallInfo","hall":{"mu":1,"hall":"6001"}})", R"({"type":"getHallInfo"})",
-                     kHall});
+                     R"({"type":"getHallInfo","hall":{"mu":1,"hall":"6001"}})", R"({"type":"getHallInfo"})", kHall});
     HallScene* hall = open<HallScene>(ScreenId::Hall);
     ASSERT_NE(hall, nullptr);
     for (int bad = 0; bad < 3; ++bad) {
@@ -325,8 +324,16 @@ TEST_F(HallSceneTest, AShotOfTheHallWithPrisoners) {
     tapCell(1);
     advance(1.0f);
     shoot("hall-prisoner-working");
-    if (!shot) GTEST_SKIP() << "no GL context";
+    EXPECT_THAT(missingResources(), IsEmpty());
+    const auto& pack = support::PackContents::generated();
+    EXPECT_TRUE(pack.hasFile("scene/" + hall->hallId() + ".png"));
     ASSERT_NE(hall->prisonerPanel(), nullptr);
+    for (const Furu& prisoner : hall->prisonerPanel()->prisoners())
+        EXPECT_TRUE(pack.hasFile("npc/icon/" + prisoner.mid + ".png")) << prisoner.mid;
+    for (const int id : {40137, 40026, 40020, 40047, 40132, 40133, 40134, 41046, 40138, 40139, 40140, 40141,
+                         40142, 40143, 40144, 40111, 40187, 40188, 40189, 40190, 40191, 40267, 40014})
+        EXPECT_TRUE(pack.hasText(id)) << id;
+    if (!shot) GTEST_SKIP() << "no GL context";
     EXPECT_THAT(hall->prisonerPanel()->grid()->getChildren(), SizeIs(3));
 }
 

@@ -89,17 +89,17 @@ TEST_F(HomeSceneTest, TheRestColoursTheCountdownAsTheAnswersSay) {
         {R"({"type":"getBoatInfo","boat":{"count":[2],"cold":0}})", nullptr, "", -1, kWhite},
         {R"({"type":"getBoatInfo","count":2})", nullptr, "", -1, kWhite},
         // A trip's rest turns red from 1800 seconds on.
-        {R"({"type":"getBoatInfo","boat":{"count":2,"cold":0}})", R"({"type":"boatWork","count":3,"cold":1799})",
-         "2/5", 1799, kWhite},
-        {R"({"type":"getBoatInfo","boat":{"count":2,"cold":0}})", R"({"type":"boatWork","count":3,"cold":1800})",
-         "2/5", 1800, kRed},
+        {R"({"type":"getBoatInfo","boat":{"count":2,"cold":0}})", R"({"type":"boatWork","count":3,"cold":1799})", "2/5",
+         1799, kWhite},
+        {R"({"type":"getBoatInfo","boat":{"count":2,"cold":0}})", R"({"type":"boatWork","count":3,"cold":1800})", "2/5",
+         1800, kRed},
         // Without a count, the rest still counts.
         {R"({"type":"getBoatInfo","boat":{"count":2,"cold":0}})", R"({"type":"boatWork","cold":1799})", "3/5", 1799,
          kWhite},
     };
+    serveAnswers();
     for (const auto& one : cases) {
         SCOPED_TRACE(std::string(one.info) + " " + (one.work ? one.work : ""));
-        serveAnswers();
         answers->answer("BoatService.getBoatInfo", {one.info});
         HomeScene* home = openHome();
         answered();
@@ -209,13 +209,15 @@ TEST_F(HomeSceneTest, TheExitLeavesOnceAndAsksForTheCombatPower) {
     answers->answer("BoatService.getBoatInfo", {R"({"type":"getBoatInfo","boat":{"count":0,"cold":0}})"});
     HomeScene* home = openHome();
     answered();
-    const engine::Ref<engine::Node> kept = home->self();
+    const std::string background = root() + "ui/HM_bg.jpg";
+    EXPECT_NE(engine::TextureCache::instance().find(background), nullptr);
     home->menuExitCallback();
     home->menuExitCallback();
     advance(0.1f);
     answered();
     EXPECT_EQ(sceneCount(), 1);
     EXPECT_THAT(requestsOf("HeroService.getFight"), ElementsAre("type=HeroService.getFight&value=7001&sid=S1"));
+    EXPECT_EQ(engine::TextureCache::instance().find(background), nullptr) << "the estate's picture went with it";
 }
 
 TEST_F(HomeSceneTest, AShotOfTheEstate) {
@@ -227,6 +229,9 @@ TEST_F(HomeSceneTest, AShotOfTheEstate) {
     answered();
     advance(2.0f);
     const auto shot = shoot("home-estate");
+    EXPECT_THAT(missingResources(), IsEmpty());
+    EXPECT_TRUE(support::PackContents::generated().hasFile("ui/HM_bg.jpg"));
+    EXPECT_TRUE(support::PackContents::generated().hasFile("home.mp3"));
     if (!shot) GTEST_SKIP() << "no GL context";
     for (int building = Gate; building <= Masters; ++building) {
         const engine::Node* plaque = home->plaque(building);
