@@ -106,6 +106,27 @@ constexpr engine::Point kUpgradeAt{330, 90};
 constexpr int kPanelZ = 1;
 constexpr const char* kTick = "hall tick";
 
+void addLine(engine::Node& card, const std::string& text, engine::Point at, float size = kTextSize,
+             engine::Color3 colour = engine::kBlack) {
+    if (auto label = makeLabel(text, size, at, colour)) card.addChild(std::move(label));
+}
+
+/// The column of the table's row `id`, or the text for "none" when the id is 0 or below.
+std::string nameOrNone(Table table, int id, const char* column) {
+    const DataManager& data = dataManager();
+    return id > 0 ? data.getConfig(table, id).text(column) : data.text(kNone);
+}
+
+/// What a level gives: its places, its mount and its extra.
+void describeLevel(engine::Node& card, const LevelBlock& block, const Row& level) {
+    const DataManager& data = dataManager();
+    addLine(card, data.text(block.heading), block.headingAt, kHeadingSize, kHeadingColour);
+    const std::string places = data.text(kPlaces) + level.text("param_2");
+    addLine(card, places, block.places, static_cast<float>(placesFontSize(places)));
+    addLine(card, data.text(kMount) + nameOrNone(Table::Car, level.integer("param_3"), "name"), block.mount);
+    addLine(card, data.text(kExtra) + nameOrNone(Table::Param, level.integer("param_4"), "param_1"), block.extra);
+}
+
 }  // namespace
 
 engine::Ref<HallScene> HallScene::create() {
@@ -156,68 +177,61 @@ std::string HallScene::answeredPrisoner() const {
 void HallScene::setHall(std::string hallId) {
     hallId_ = std::move(hallId);
     card_->removeAllChildren();
-    const DataManager& data = dataManager();
-    const Row cur = data.getConfig(Table::Param, hallId_);
-    const Row next = data.getConfig(Table::Param, cur.text("param_10"));
-    const auto add = [&](engine::Ref<engine::Node> node) {
-        if (node) card_->addChild(std::move(node));
-    };
-    const auto line = [&](const std::string& text, engine::Point at, float size = kTextSize,
-                          engine::Color3 colour = engine::kBlack) { add(makeLabel(text, size, at, colour)); };
-    const auto nameOrNone = [&](Table table, int id, const char* column) {
-        return id > 0 ? data.getConfig(table, id).text(column) : data.text(kNone);
-    };
-    const auto describe = [&](const LevelBlock& block, const Row& level) {
-        line(data.text(block.heading), block.headingAt, kHeadingSize, kHeadingColour);
-        const std::string places = data.text(kPlaces) + level.text("param_2");
-        line(places, block.places, static_cast<float>(placesFontSize(places)));
-        line(data.text(kMount) + nameOrNone(Table::Car, level.integer("param_3"), "name"), block.mount);
-        line(data.text(kExtra) + nameOrNone(Table::Param, level.integer("param_4"), "param_1"), block.extra);
-    };
+    const Row cur = dataManager().getConfig(Table::Param, hallId_);
+    drawHall(cur);
+    describeLevel(*card_, kThisLevel, cur);
+    drawPlaces(cur);
+    if (cur.integer("param_10") > 0) drawUpgrade(cur);  // else the top level: nothing to upgrade to
+}
 
+void HallScene::drawHall(const Row& cur) {
+    const DataManager& data = dataManager();
     if (!hallId_.empty()) {
         if (auto picture = engine::Sprite::createWithFile(data.findResPath("scene/" + hallId_ + ".png"))) {
             picture->setAnchorPoint({0, 0});
             picture->setPosition(kPicture);
-            add(std::move(picture));
+            card_->addChild(std::move(picture));
         }
     }
-    line(data.text(kTitle) + cur.text("param_1") + data.text(kLevelSuffix), kTitleAt, kTitleSize);
+    addLine(*card_, data.text(kTitle) + cur.text("param_1") + data.text(kLevelSuffix), kTitleAt, kTitleSize);
     const VUser* player = data.user.get();
-    line(data.text(kSilver) + (player ? player->getSilver() : std::string()), kSilverAt);
-    line(data.text(kSoul) + (player ? player->getPower() : std::string()), kSoulAt);
-    line(data.text(kWood) + wood_, kWoodAt);
-    line(data.text(kStone) + stone_, kStoneAt);
-    line(data.text(kIron) + iron_, kIronAt);
-    if (player == nullptr || player->getLevel() <= kHintUpToLevel) {
-        if (auto hint = engine::Label::create(data.text(kSmallHallHint), kFont, kHintSize, {kHintWidth, 0})) {
-            hint->setAnchorPoint({0, 0});
-            hint->setPosition(kHintAt);
-            hint->setColor(kHintColour);
-            add(std::move(hint));
-        }
+    addLine(*card_, data.text(kSilver) + (player ? player->getSilver() : std::string()), kSilverAt);
+    addLine(*card_, data.text(kSoul) + (player ? player->getPower() : std::string()), kSoulAt);
+    addLine(*card_, data.text(kWood) + wood_, kWoodAt);
+    addLine(*card_, data.text(kStone) + stone_, kStoneAt);
+    addLine(*card_, data.text(kIron) + iron_, kIronAt);
+    if (player != nullptr && player->getLevel() > kHintUpToLevel) return;
+    if (auto hint = engine::Label::create(data.text(kSmallHallHint), kFont, kHintSize, {kHintWidth, 0})) {
+        hint->setAnchorPoint({0, 0});
+        hint->setPosition(kHintAt);
+        hint->setColor(kHintColour);
+        card_->addChild(std::move(hint));
     }
+}
 
-    describe(kThisLevel, cur);
-    line(data.text(kPrisonersHeading), kPrisonersHeadingAt, kHeadingSize, kHeadingColour);
+void HallScene::drawPlaces(const Row& cur) {
+    addLine(*card_, dataManager().text(kPrisonersHeading), kPrisonersHeadingAt, kHeadingSize, kHeadingColour);
     const int places = cur.integer("param_2");
     for (int i = 0; i < places; ++i) {
         if (auto slot = makePicture("npc_itembg.png", slotPosition(static_cast<std::size_t>(i)))) {
             slot->setScale(kSlotWidth / slot->getContentSize().width);
-            add(std::move(slot));
+            card_->addChild(std::move(slot));
         }
     }
+}
 
-    if (cur.integer("param_10") <= 0) return;  // the top level: nothing to upgrade to
-    line(data.text(kCostHeading), kCostHeadingAt, kHeadingSize, kHeadingColour);
+void HallScene::drawUpgrade(const Row& cur) {
+    const DataManager& data = dataManager();
+    addLine(*card_, data.text(kCostHeading), kCostHeadingAt, kHeadingSize, kHeadingColour);
     for (const auto& cost : kCosts) {
-        add(makePicture(cost.icon, cost.iconAt));
-        line(cur.text(cost.column), cost.amountAt, kCostSize);
+        if (auto icon = makePicture(cost.icon, cost.iconAt)) card_->addChild(std::move(icon));
+        addLine(*card_, cur.text(cost.column), cost.amountAt, kCostSize);
     }
-    describe(kNextLevel, next);
+    // The costs are the current level's; the next level gives only what it offers.
+    describeLevel(*card_, kNextLevel, data.getConfig(Table::Param, cur.text("param_10")));
     if (auto upgrade = makeButton("btn_dadianup_normal.png", "btn_dadianup_over.png", kUpgradeAt,
                                   [this](engine::Node*) { menuAddCallback(); }))
-        add(engine::Menu::create(std::move(upgrade)));
+        card_->addChild(engine::Menu::create(std::move(upgrade)));
 }
 
 void HallScene::onHall(JsonReader& answer, bool finished) {

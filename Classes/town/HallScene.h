@@ -12,6 +12,7 @@
 namespace rpg {
 
 class HallNpcLayer;
+class Row;
 struct Furu;
 
 class HallScene final : public PopupScreen {
@@ -45,6 +46,10 @@ private:
     void onFree(JsonReader& answer);
     /// Puts a new prisoner panel in place of the old one.
     void showPrisoners(std::vector<Furu> prisoners);
+    // The card: the hall with its stores, its places, and the next level with its cost.
+    void drawHall(const Row& cur);
+    void drawPlaces(const Row& cur);
+    void drawUpgrade(const Row& cur);
     /// The prisoner named by the request that the answer in hand answers.
     std::string answeredPrisoner() const;
 

@@ -57,7 +57,8 @@ constexpr const char* kMusic = "home.mp3";
 constexpr engine::Point kExitAt{850, 4};
 constexpr engine::Point kBoatAt{449, 117};
 constexpr int kBoatStep = 700126;
-constexpr int kExitSteps[] = {700091, 700127};
+constexpr int kExitStep = 700091;
+constexpr int kExitAfterBoatStep = 700127;
 
 constexpr float kPlaqueTextSize = 28;
 constexpr engine::Color3 kPlaqueTextColour{178, 158, 155};
@@ -102,16 +103,53 @@ bool HomeScene::init() {
     background->setAnchorPoint({0, 0});
     addChild(std::move(background));
 
+    auto menu = makeMenu();
+    if (!menu) return false;
+    const std::string caption = data.text(kCaption);
+    for (const auto& [at, colour] :
+         {std::pair{kCaptionAt, engine::kWhite}, std::pair{kCaptionShadeAt, kCaptionShade}}) {
+        if (auto line = makeLabel(caption, kCaptionSize, at, colour)) {
+            line->setAnchorPoint({0, 1});
+            addChild(std::move(line));
+        }
+    }
+    if (auto counter = makePanel("shi_grid.png", kCounterSize, kCounterCentre)) addChild(std::move(counter));
+    menu_ = menu.get();
+    addChild(std::move(menu));
+
+    auto cooldown = makeLabel("", kCounterTextSize, kCooldownAt);
+    auto count = makeLabel("", kCounterTextSize, kCountAt, kCountColour);
+    auto bar = MiniInfoLayer::create();
+    if (!cooldown || !count || !bar) return false;
+    count->setAnchorPoint({1, 0});
+    bar->setPosition(MiniInfoLayer::kPlace);
+    cooldown_ = cooldown.get();
+    count_ = count.get();
+    infoBar_ = bar.get();
+    addChild(std::move(cooldown));
+    addChild(std::move(count));
+    addChild(std::move(bar));
+
+    on("getBoatInfo", [this](JsonReader& answer) { onBoatInfo(answer); });
+    on("boatWork", [this](JsonReader& answer) { onBoatWork(answer); });
+    schedule([this](float) { checkTimer(); }, 1.0f, kTick);
+    return true;
+}
+
+engine::Ref<engine::Menu> HomeScene::makeMenu() {
     auto exit =
         makeButton("UI_exit_btn.png", "UI_exit_btn_over.png", kExitAt, [this](engine::Node*) { menuExitCallback(); });
-    if (!exit) return false;
+    auto boat = makeButton("btn_fish_normal.png", "btn_fish_over.png", kBoatAt, [this](engine::Node*) { sendBoat(); });
+    if (!exit || !boat) return nullptr;
     auto menu = engine::Menu::create(std::move(exit));
+
+    const DataManager& data = dataManager();
     for (int i = 0; i < kBuildingCount; ++i) {
         const Building& building = kBuildings[i];
         const auto open = [this, i](engine::Node*) { openBuilding(static_cast<std::size_t>(i)); };
         auto plaque =
             makeButton("mp_title_normal.png", "mp_title_over.png", building.plaque, open, "mp_title_disable.png");
-        if (!plaque) return false;
+        if (!plaque) return nullptr;
         if (auto name = makeLabel(data.text(building.nameText), kPlaqueTextSize, kPlaqueTextAt, kPlaqueTextColour)) {
             name->setAnchorPoint({0.5f, 0});
             plaque->addChild(std::move(name));
@@ -126,42 +164,9 @@ bool HomeScene::init() {
         spot->setTag(kHotspotTagStep * (i + 1));
         menu->addChild(std::move(spot));
     }
-    auto boat = makeButton("btn_fish_normal.png", "btn_fish_over.png", kBoatAt, [this](engine::Node*) { sendBoat(); });
-    if (!boat) return false;
     boat->setTag(kBoatTag);
     menu->addChild(std::move(boat));
-
-    const std::string caption = data.text(kCaption);
-    for (const auto& [at, colour] :
-         {std::pair{kCaptionAt, engine::kWhite}, std::pair{kCaptionShadeAt, kCaptionShade}}) {
-        if (auto line = makeLabel(caption, kCaptionSize, at, colour)) {
-            line->setAnchorPoint({0, 1});
-            addChild(std::move(line));
-        }
-    }
-
-    if (auto counter = makePanel("shi_grid.png", kCounterSize, kCounterCentre)) addChild(std::move(counter));
-    menu_ = menu.get();
-    addChild(std::move(menu));
-    auto cooldown = makeLabel("", kCounterTextSize, kCooldownAt);
-    auto count = makeLabel("", kCounterTextSize, kCountAt, kCountColour);
-    if (!cooldown || !count) return false;
-    count->setAnchorPoint({1, 0});
-    cooldown_ = cooldown.get();
-    count_ = count.get();
-    addChild(std::move(cooldown));
-    addChild(std::move(count));
-
-    auto bar = MiniInfoLayer::create();
-    if (!bar) return false;
-    bar->setPosition(MiniInfoLayer::kPlace);
-    infoBar_ = bar.get();
-    addChild(std::move(bar));
-
-    on("getBoatInfo", [this](JsonReader& answer) { onBoatInfo(answer); });
-    on("boatWork", [this](JsonReader& answer) { onBoatWork(answer); });
-    schedule([this](float) { checkTimer(); }, 1.0f, kTick);
-    return true;
+    return menu;
 }
 
 void HomeScene::onEnter() {
@@ -212,7 +217,7 @@ void HomeScene::sendBoat() {
 }
 
 void HomeScene::menuExitCallback() {
-    if (closing_ || !passGuideGate({kExitSteps[0], kExitSteps[1]})) return;
+    if (closing_ || !passGuideGate({kExitStep, kExitAfterBoatStep})) return;
     closing_ = true;
     engine::Director::instance().popScene();
     send(Request::forPlayer("HeroService.getFight"));

@@ -45,6 +45,8 @@ public:
     int cooldownSeconds() const { return cooldownSeconds_; }
 
 private:
+    /// The exit, the buildings' plaques and hotspots, and the boat; null when a picture is missing.
+    engine::Ref<engine::Menu> makeMenu();
     void openBuilding(std::size_t building);
     void sendBoat();
     void onBoatInfo(JsonReader& answer);
