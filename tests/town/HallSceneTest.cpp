@@ -183,6 +183,13 @@ TEST_F(HallSceneTest, AnAnswerIsAboutThePrisonerItsRequestNamed) {
     EXPECT_EQ(nameLine(*panel), line(prisoners[1]));
     EXPECT_EQ(panel->selectionFrame()->getPosition(), (cell(1) + engine::Point{-8, -8}));
 
+    // The look button opens the other player's profile by its id; until the game has that screen, nothing opens.
+    tapCell(0);
+    tap(*buttonOf(*panel->detail(), "btn_look_normal.png"));
+    advance(0.1f);
+    EXPECT_EQ(shown<HallScene>(), hall);
+    EXPECT_EQ(http->outstanding(), 0);
+
     // The back key asks whether to leave the game.
     engine::handleBackKey();
     EXPECT_THAT(allOf<DialogViewLayer>(*hall), SizeIs(1));
