@@ -5,6 +5,8 @@
 #include "core/OpenScene.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "town/HallScene.h"
+#include "town/HomeScene.h"
 #include "ui/ChatScene.h"
 #include "ui/DialogManager.h"
 #include "ui/FriendsListScene.h"
@@ -31,8 +33,8 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Open, "OpenScene", plain<OpenScene>},
     {ScreenId::Town, "GameScene", nullptr},
     {ScreenId::World, "WorldScene", nullptr},
-    {ScreenId::Home, "HomeScene", nullptr},
-    {ScreenId::Hall, "HallScene", nullptr},
+    {ScreenId::Home, "HomeScene", plain<HomeScene>},
+    {ScreenId::Hall, "HallScene", plain<HallScene>},
     {ScreenId::Fight, "FightScene", nullptr},
     {ScreenId::FubenFight, "FubenFightScene", nullptr},
     {ScreenId::Chat, "ChatScene", plain<ChatScene>},

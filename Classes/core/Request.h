@@ -5,6 +5,7 @@
 #include <concepts>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rpg {
 
@@ -42,6 +43,10 @@ public:
     /// The "Service.method" of a body, or "" when it has none.
     static std::string_view methodOf(std::string_view body);
     std::string_view method() const { return methodOf(body_); }
+
+    /// The values of a body, decoded, in order: what an answer's screen reads to know which item the answer is about.
+    /// None when the body has no "value" field.
+    static std::vector<std::string> valuesOf(std::string_view body);
 
     /// A value as a form body carries it: letters, digits and "-_.*" stay, a space becomes "+", any other byte "%XX".
     static std::string encode(std::string_view value);

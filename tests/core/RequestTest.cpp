@@ -43,5 +43,13 @@ TEST(Request, MethodIsReadBackFromABody) {
     EXPECT_EQ(Request::fromBody("type=A.b&value=1").add("2").body(), "type=A.b&value=1,2");
 }
 
+TEST(Request, ValuesAreReadBackDecoded) {
+    const std::string body = Request::of("HallService.doWork", "1001", "a,b & c", 2).body() + "&sid=s";
+    EXPECT_THAT(Request::valuesOf(body), ::testing::ElementsAre("1001", "a,b & c", "2"));
+    EXPECT_THAT(Request::valuesOf("type=A.b&value=&sid=s"), ::testing::IsEmpty());
+    EXPECT_THAT(Request::valuesOf("type=A.b"), ::testing::IsEmpty());
+    EXPECT_THAT(Request::valuesOf("type=A.b&value=1,%4,%zz,+"), ::testing::ElementsAre("1", "%4", "%zz", " "));
+}
+
 }  // namespace
 }  // namespace rpg
