@@ -1,0 +1,90 @@
+#include "ui/PopupScreen.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "core/DataManager.h"
+#include "core/Request.h"
+#include "core/Widgets.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/widgets/Menu.h"
+#include "engine/widgets/Sprite.h"
+#include "ui/MiniInfoLayer.h"
+#include "ui/TipsGuideLayer.h"
+
+namespace rpg {
+
+namespace {
+
+/// How many pop-up screens in being use each sheet: two screens may share one (the hero screen and a profile over
+/// it), and the one beneath must keep its frames when the other closes.
+std::unordered_map<std::string, int>& sheetUsers() {
+    static std::unordered_map<std::string, int> users;
+    return users;
+}
+
+}  // namespace
+
+bool PopupScreen::initPopup(const PopupLayout& layout) {
+    layout_ = layout;
+    const DataManager& data = dataManager();
+    for (const auto sheet : layout_.sheets) {
+        if (sheet.empty()) continue;
+        const std::string path = data.findResPath(sheet);
+        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(path);
+        ++sheetUsers()[path];
+        loadedSheets_.push_back(path);
+    }
+
+    auto backdrop = engine::Sprite::createWithFile(data.findResPath(kBackdrop));
+    if (!backdrop) return false;
+    addChild(std::move(backdrop), kBackdropZ);
+
+    auto exit = makeButton("UI_exit_btn.png", "UI_exit_btn_over.png", layout_.exit, [this](engine::Node*) { close(); });
+    if (!exit) return false;
+    exit_ = exit.get();
+    auto menu = engine::Menu::create(std::move(exit));
+    menu_ = menu.get();
+    addChild(std::move(menu), kChromeZ);
+
+    if (!layout_.tips.empty()) {
+        if (auto tips = TipsGuideLayer::create()) {
+            tips_ = tips.get();
+            tips->setTips(layout_.tips);
+            addChild(std::move(tips), kChromeZ);
+        }
+    }
+    if (layout_.infoBar) {
+        auto bar = MiniInfoLayer::create();
+        if (!bar) return false;
+        bar->setPosition(MiniInfoLayer::kPlace);
+        infoBar_ = bar.get();
+        addChild(std::move(bar), kChromeZ);
+    }
+    return true;
+}
+
+void PopupScreen::close() {
+    if (closing_) return;
+    closing_ = true;
+
+    willClose();
+    if (!layout_.closingRequest.empty()) send(Request::forPlayer(layout_.closingRequest));
+    engine::Director::instance().popScene();
+}
+
+PopupScreen::~PopupScreen() {
+    // Once the screen is gone its sheets go, unless another screen still uses them, and the textures that only they
+    // held go with them.
+    for (const auto& path : loadedSheets_) {
+        auto found = sheetUsers().find(path);
+        if (found == sheetUsers().end() || --found->second > 0) continue;
+        sheetUsers().erase(found);
+        engine::SpriteFrameCache::instance().removeSpriteFramesFromFile(path);
+    }
+    if (!loadedSheets_.empty()) engine::TextureCache::instance().purgeUnused();
+}
+
+}  // namespace rpg
