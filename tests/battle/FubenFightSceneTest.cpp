@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 
 #include "FubenFixture.h"
 #include "engine/input/Input.h"
@@ -236,6 +238,66 @@ TEST_F(FubenTest, TheExitReturnsBeneathTheLobbyAndUnloadsOnlyTheSheetItLoaded) {
     engine::Director::instance().step(kFrame);
     EXPECT_EQ(running(), town.get());
     EXPECT_TRUE(frames.spriteFrameByName("fb_blood_bar.jpg"));
+}
+
+}  // namespace
+
+}  // namespace rpg::battletest
+
+namespace rpg::battletest {
+
+namespace {
+
+/// The fight drawn with the sample pack's own art on a real GL surface, kept as shots/<name>.png in the build folder
+/// for a person to look at. Nothing without a GL context.
+std::optional<engine::Image> shoot(const std::string& name) {
+    auto context = engine::OffscreenContext::create(1024, 576);
+    if (!context) return std::nullopt;
+    engine::GlRenderer renderer;
+    renderer.beginFrame(1024, 576, engine::ScreenMapping{1, 1, {0, 0}}, {0, 0, 0, 255});
+    engine::Director::instance().drawScene(renderer);
+    renderer.endFrame();
+    engine::Image image = renderer.readPixels();
+    const auto folder = std::filesystem::path(support::buildFolder()) / "shots";
+    std::filesystem::create_directories(folder);
+    engine::writeFile((folder / (name + ".png")).string(), engine::encodePng(image).value());
+    return image;
+}
+
+TEST_F(FubenTest, MidBattleWithThePacksArt) {
+    const std::string pack = support::resourceFolder() + "/";
+    auto& frames = engine::SpriteFrameCache::instance();
+    frames.clear();
+    dataManager().setResRoot(pack);
+    engine::setResourceRoot(pack);
+    ASSERT_TRUE(dataManager().loadConfig(Table::Text));
+    ASSERT_TRUE(dataManager().loadConfig(Table::Matter));
+    ASSERT_TRUE(frames.addSpriteFramesWithFile(pack + "ui/ui.plist"));
+
+    const std::string answer = fubenAnswer(
+        {npc("1", "40001", "Li"), npc("2", "40002", "Mei", 11), npc("3", "40003", "Shan", 10)},
+        {npc("11", "42004", "Tiger", 14), npc("12", "42007", "Shade", 13), npc("13", "42010", "Iron Fist", 15)},
+        {{{"1", "11", 900, 1400, 1000, 1400, 700, 600},
+          {"2", "12", 800, 900, 800, 900, 500, 300},
+          {"3", "13", 1200, 1500, 1200, 1500, 900, 0}},
+         {{"1", "12", 700, 300, 1000, 900, 600, 0}, {"2", "11", 500, 600, 800, 1400, 200, 100}}},
+        1, R"({"oriexp":"240","power":"12","silver":"180","matter1":"800001","matter2":"800002"})");
+    // Pairs may share a spot; for the picture, a source that sends the three to three.
+    for (std::uint64_t seed = 1;; ++seed) {
+        engine::Random::shared().reseed(seed);
+        const auto draws = nextDraws({0, 1, 2});
+        if (draws[0].spot != draws[1].spot && draws[1].spot != draws[2].spot && draws[0].spot != draws[2].spot) break;
+    }
+    FubenFightScene* fight = enter(answer);
+    ASSERT_NE(fight, nullptr);
+    playTo(2.1F);
+    const auto middle = shoot("fuben-fight");
+    if (!middle) GTEST_SKIP() << "no GL context";
+    for (const char* id : {"1", "2", "3", "11", "12", "13"}) ASSERT_NE(fight->findFighter(id), nullptr) << id;
+
+    playTo(30);  // two steps of at most 13.2 s, then the result
+    EXPECT_EQ(fight->getResult()->getPosition(), (engine::Point{0, 0}));
+    shoot("fuben-result");
 }
 
 }  // namespace
