@@ -3,12 +3,9 @@
 // The panel that ends a dungeon fight: the experience, martial soul and silver that it brought, up to three items,
 // the won or lost picture, and the one button that leaves the battle.
 
+#include "battle/ResultPanel.h"
 #include "core/VFbPkData.h"
 #include "engine/scene/Scene.h"
-
-namespace engine {
-class MenuItem;
-}
 
 namespace rpg {
 
@@ -16,10 +13,6 @@ namespace rpg {
 /// into view after the last step. It hears the back key for the whole fight.
 class FubenFinalLayer final : public engine::Layer {
 public:
-    static constexpr engine::Point kExitButton{450, 144};
-    static constexpr engine::Point kItems{215, 318};
-    static constexpr engine::Point kResult{630, 135};
-
     /// Null when the battle sheet lacks the background or the exit button.
     static engine::Ref<FubenFinalLayer> create();
 
@@ -31,14 +24,12 @@ public:
     /// The quit box, over the running battle.
     void keyBackClicked() override;
 
-    engine::MenuItem* getExitButton() const { return exit_; }
-    engine::Node* getLinesLayer() const { return lines_; }
-    engine::Node* getItemsLayer() const { return items_; }
+    engine::MenuItem* getExitButton() const { return panel_.exit(); }
+    engine::Node* getLinesLayer() const { return panel_.lines(); }
+    engine::Node* getItemsLayer() const { return panel_.items(); }
 
 private:
-    engine::MenuItem* exit_ = nullptr;
-    engine::Node* lines_ = nullptr;
-    engine::Node* items_ = nullptr;
+    ResultPanel panel_;
 };
 
 }  // namespace rpg

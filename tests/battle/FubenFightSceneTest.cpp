@@ -1,10 +1,9 @@
 #include <algorithm>
-#include <filesystem>
-#include <optional>
 
 #include "FubenFixture.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "support/PackContents.h"
 #include "ui/DialogViewLayer.h"
 
 namespace rpg::battletest {
@@ -248,23 +247,22 @@ namespace rpg::battletest {
 
 namespace {
 
-/// The fight drawn with the sample pack's own art on a real GL surface, kept as shots/<name>.png in the build folder
-/// for a person to look at. Nothing without a GL context.
-std::optional<engine::Image> shoot(const std::string& name) {
-    auto context = engine::OffscreenContext::create(1024, 576);
-    if (!context) return std::nullopt;
-    engine::GlRenderer renderer;
-    renderer.beginFrame(1024, 576, engine::ScreenMapping{1, 1, {0, 0}}, {0, 0, 0, 255});
-    engine::Director::instance().drawScene(renderer);
-    renderer.endFrame();
-    engine::Image image = renderer.readPixels();
-    const auto folder = std::filesystem::path(support::buildFolder()) / "shots";
-    std::filesystem::create_directories(folder);
-    engine::writeFile((folder / (name + ".png")).string(), engine::encodePng(image).value());
-    return image;
-}
+/// The dialogs' shot of the running scene on a real GL surface, kept as shots/<name>.png in the build folder.
+struct Shots : uitest::DialogsTest {
+    using uitest::DialogsTest::shoot;
+};
 
 TEST_F(FubenTest, MidBattleWithThePacksArt) {
+    const auto& contents = support::PackContents::generated();
+    ASSERT_FALSE(contents.empty());
+    EXPECT_TRUE(contents.hasFile("ui/fb_bg.jpg"));
+    for (const char* frame :
+         {"fb_blood_bg.jpg", "fb_blood_bar.jpg", "IC_NUM_0.png", "IC_NUM_9.png", "IC_NUM_jian.png", "pk_final_bg.png",
+          "PK_btn_finalexit_normal.png", "PK_btn_finalexit_over.png", "pk_result_2.png", "pk_result_5.png"})
+        EXPECT_EQ(contents.sheetOf(frame), "ui/pk.plist") << frame;
+    EXPECT_TRUE(contents.hasFrame("npc_shadow.png"));
+    for (int text : {40014, 40019, 40020, 40047}) EXPECT_TRUE(contents.hasText(text)) << text;
+
     const std::string pack = support::resourceFolder() + "/";
     auto& frames = engine::SpriteFrameCache::instance();
     frames.clear();
@@ -291,13 +289,13 @@ TEST_F(FubenTest, MidBattleWithThePacksArt) {
     FubenFightScene* fight = enter(answer);
     ASSERT_NE(fight, nullptr);
     playTo(2.1F);
-    const auto middle = shoot("fuben-fight");
+    const auto middle = Shots::shoot("fuben-fight");
     if (!middle) GTEST_SKIP() << "no GL context";
     for (const char* id : {"1", "2", "3", "11", "12", "13"}) ASSERT_NE(fight->findFighter(id), nullptr) << id;
 
     playTo(30);  // two steps of at most 13.2 s, then the result
     EXPECT_EQ(fight->getResult()->getPosition(), (engine::Point{0, 0}));
-    shoot("fuben-result");
+    Shots::shoot("fuben-result");
 }
 
 }  // namespace

@@ -65,12 +65,12 @@ TEST_F(FubenFinalLayerTest, TheRewardLinesStandInTheirOrderAndTheResultBesideThe
         ASSERT_EQ(frames.size(), 1U);
         EXPECT_EQ(frames[0], c.result);
         const auto* picture = allOf<engine::Sprite>(*panel->getLinesLayer()).back();
-        EXPECT_EQ(picture->getPosition(), FubenFinalLayer::kResult);
+        EXPECT_EQ(picture->getPosition(), ResultPanel::kResult);
         EXPECT_EQ(picture->getScale(), 1.4F);
         EXPECT_TRUE(panel->getItemsLayer()->getChildren().empty());
     }
-    EXPECT_EQ(panel->getItemsLayer()->getPosition(), FubenFinalLayer::kItems);
-    EXPECT_EQ(panel->getExitButton()->getPosition(), FubenFinalLayer::kExitButton);
+    EXPECT_EQ(panel->getItemsLayer()->getPosition(), ResultPanel::kItems);
+    EXPECT_EQ(panel->getExitButton()->getPosition(), ResultPanel::kExitButton);
 }
 
 TEST_F(FubenFinalLayerTest, ItemsListOneUnderAnotherAndTheFirstGoesToTheRewardPanel) {

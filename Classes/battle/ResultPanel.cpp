@@ -1,14 +1,16 @@
-#include "battle/RewardList.h"
+#include "battle/ResultPanel.h"
 
 #include "core/DataManager.h"
 #include "core/Widgets.h"
 #include "ui/DialogManager.h"
 #include "ui/DropViewLayer.h"
 
-namespace rpg::reward {
+namespace rpg {
 
 namespace {
 
+constexpr float kBackgroundScale = 1.28F;
+constexpr float kResultScale = 1.4F;
 constexpr float kTextSize = 32;
 
 constexpr float kLineX = 216;
@@ -23,23 +25,44 @@ constexpr float kItemHeight = 40;
 
 }  // namespace
 
-int fillLines(engine::Node& layer, const std::vector<Line>& lines) {
-    layer.removeAllChildren();
+bool ResultPanel::build(engine::Layer& panel, engine::MenuCallback onExit) {
+    auto background = makePicture("pk_final_bg.png", {0, 0});
+    if (!background) return false;
+    background->setScale(kBackgroundScale);
+    panel.addChild(std::move(background));
+
+    auto exit = makeButton("PK_btn_finalexit_normal.png", "PK_btn_finalexit_over.png", kExitButton, std::move(onExit));
+    if (!exit) return false;
+    exit_ = exit.get();
+    panel.addChild(engine::Menu::create(std::move(exit)));
+
+    auto lines = engine::Layer::create();
+    lines_ = lines.get();
+    panel.addChild(std::move(lines));
+    auto items = engine::Layer::create();
+    items->setPosition(kItems);
+    items_ = items.get();
+    panel.addChild(std::move(items));
+    return true;
+}
+
+int ResultPanel::fillLines(const std::vector<Line>& lines) const {
+    lines_->removeAllChildren();
     int shown = 0;
     for (const auto& [caption, value] : lines) {
         if (value.empty()) continue;
         const engine::Point at{kLineX + kLineWidth * static_cast<float>(shown % kLinesPerRow),
                                kLineY + kLineHeight * static_cast<float>(shown / kLinesPerRow)};
         if (auto label = makeLabel(dataManager().text(caption) + " " + value, kTextSize, at)) {
-            layer.addChild(std::move(label));
+            lines_->addChild(std::move(label));
         }
         ++shown;
     }
     return shown;
 }
 
-int fillItems(engine::Node& layer, const std::vector<std::string>& ids) {
-    layer.removeAllChildren();
+int ResultPanel::fillItems(const std::vector<std::string>& ids) const {
+    items_->removeAllChildren();
     int shown = 0;
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const std::string& id = ids[i];
@@ -54,12 +77,19 @@ int fillItems(engine::Node& layer, const std::vector<std::string>& ids) {
                 engine::Sprite::createWithFile(dataManager().findResPath("matter/" + item.text("icon_id") + ".png"))) {
             icon->setPosition(0, y);
             icon->setScale(kIconScale);
-            layer.addChild(std::move(icon));
+            items_->addChild(std::move(icon));
         }
-        if (auto name = makeLabel(item.text("name"), kTextSize, {kNameX, y})) layer.addChild(std::move(name));
+        if (auto name = makeLabel(item.text("name"), kTextSize, {kNameX, y})) items_->addChild(std::move(name));
         ++shown;
     }
     return shown;
 }
 
-}  // namespace rpg::reward
+void ResultPanel::showResult(const std::string& frame) const {
+    if (auto result = makePicture(frame, kResult)) {
+        result->setScale(kResultScale);
+        lines_->addChild(std::move(result));
+    }
+}
+
+}  // namespace rpg
