@@ -18,8 +18,8 @@ namespace rpg {
 
 namespace {
 
-/// How many pop-up screens in being use each sheet: two screens may share one (the hero screen and a profile over
-/// it), and the one beneath must keep its frames when the other closes.
+/// How many living pop-up screens use each sheet: two may share one (the hero screen and a profile over it), and the
+/// one beneath must keep its frames when the other closes.
 std::unordered_map<std::string, int>& sheetUsers() {
     static std::unordered_map<std::string, int> users;
     return users;
@@ -77,7 +77,8 @@ void PopupScreen::close() {
 
 PopupScreen::~PopupScreen() {
     // Once the screen is gone its sheets go, unless another screen still uses them, and the textures that only they
-    // held go with them.
+    // held go with them. The children go first, so that their pictures no longer hold those textures.
+    removeAllChildren();
     for (const auto& path : loadedSheets_) {
         auto found = sheetUsers().find(path);
         if (found == sheetUsers().end() || --found->second > 0) continue;

@@ -46,7 +46,8 @@ struct PopupLayout {
 /// and the exit menu, the tips line and the info bar lie over them, in that order.
 ///
 /// A pop-up closes once: the first tap on exit pops it, and a second tap before the switch, or any later call, does
-/// nothing, so the screen beneath is never popped with it.
+/// nothing, so the screen beneath is never popped with it. A screen whose exit waits on a tutorial step gives the exit
+/// button a call-back of its own that passes the step's gate and then calls `close`.
 class PopupScreen : public Screen {
 public:
     static constexpr std::string_view kBackdrop = "ui/pop_up_bg.jpg";
@@ -54,7 +55,7 @@ public:
     /// The exit menu, the tips line and the info bar; overlays (dialogs, the tutorial) stay above at 100.
     static constexpr int kChromeZ = 50;
 
-    /// Unloads the screen's sheets, unless another pop-up in being uses them too.
+    /// Unloads the screen's sheets, unless another living pop-up uses them too.
     ~PopupScreen() override;
 
     /// The exit button's handler. Sends the closing request and pops the screen; its sheets go with it.

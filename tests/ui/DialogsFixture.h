@@ -247,11 +247,7 @@ protected:
     }
 
     /// A finger down and up at a point of the logical screen.
-    static void tap(engine::Point at) {
-        const engine::WindowTouch touch{0, at.x, at.y};
-        engine::handleLogicalTouches(engine::TouchPhase::Began, std::span(&touch, 1));
-        engine::handleLogicalTouches(engine::TouchPhase::Ended, std::span(&touch, 1));
-    }
+    static void tap(engine::Point at) { fake::tap(at); }
 
     /// The centre of a node on the logical screen.
     static engine::Point centreOf(const engine::Node& node) {

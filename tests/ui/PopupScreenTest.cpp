@@ -112,6 +112,8 @@ TEST_F(PopupScreenTest, TheExitClosesOnceSendsItsRequestAndUnloadsTheSheet) {
     EXPECT_THAT(sent(), SizeIs(2));
     first.reset();
     EXPECT_FALSE(frameLoaded("bag_slot.png")) << "its sheet goes with the last screen that closed";
+    EXPECT_FALSE(engine::TextureCache::instance().find(art.root() + "ui/bag.png")) << "and the sheet's picture";
+    EXPECT_TRUE(engine::TextureCache::instance().find(art.root() + "ui/ui.png")) << "the interface sheet stays";
 }
 
 TEST_F(PopupScreenTest, AScreenWithoutBarOrTipsOrClosingRequestHasNone) {
