@@ -70,7 +70,8 @@ class FubenTest : public BattleTest {
 public:
     FubenTest() {
         art.writeSheet("ui/pk.plist", dungeonFrames());
-        art.picture("ui/fb_bg.jpg", 1024, 576, {70, 60, 80, 255});
+        // The backdrop, small: the tests only look for it.
+        art.picture("ui/fb_bg.jpg", 128, 72, {70, 60, 80, 255});
         engine::Random::shared().reseed(kSeed);
     }
 
