@@ -67,19 +67,21 @@ public:
     virtual void runTo(engine::Point target, float speedFactor);
     /// Starts an exchange of `blows` blows (at least 1).
     void runAnimation(int blows);
+    /// The attack beat: another blow while the exchange lasts; at its end a last blow, or off the field when the
+    /// exchange leaves the fighter at 0 HP or below.
     void createAttack();
+    /// The hurt beat: one share off the hit points and the bar, with the damage in rising digits.
     void createHurt();
+    /// The attack animation (the skill id is always 0 here), then the stance a second later.
     void doAttack(int skillId);
+    /// The hurt animation, then the stance 0.4 s later.
     void doHurt();
+    /// The stance: the fighter's own side again and the looped standing animation.
     void finishCallback();
 
     const std::string& getID() const { return id_; }
-    const std::string& getModel() const { return mid_; }
     bool isLeft() const { return left_; }
     int getHpNow() const { return hpNow_; }
-    int getHpEnd() const { return hpEnd_; }
-    int getDamagePerHit() const { return damagePerHit_; }
-    int getBlowsLeft() const { return blowsLeft_; }
     /// Null for a model without a figure.
     engine::Sprite* getBody() const { return body_; }
     engine::ProgressBar* getBar() const { return bar_; }

@@ -67,8 +67,6 @@ public:
 
     engine::Node* getFighters() const { return fighters_; }
     FubenFinalLayer* getResult() const { return result_; }
-    const VFbPkData* getReport() const { return report_.get(); }
-    const VFBStep* getCurrentStep() const { return step_; }
     /// The longest exchange of the step played last, in seconds.
     float getLongest() const { return longest_; }
     /// The fighter of that id, the one placed last when two share it; null when none has it.

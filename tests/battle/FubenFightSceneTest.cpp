@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <map>
+#include <random>
 
 #include "FubenFixture.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "sample/server/Battle.h"
 #include "support/PackContents.h"
 #include "ui/DialogViewLayer.h"
 
@@ -211,6 +214,40 @@ TEST_F(FubenTest, TheBackKeyAsksToQuitOverTheRunningFight) {
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0]->getType(), DialogViewLayer::Quit);
     EXPECT_EQ(textsOf(*boxes[0]).front(), "Leave the game now?");
+}
+
+// A report as the sample server writes it, played to its end: whoever it leaves at 0 HP has left the field.
+TEST_F(FubenTest, AReportOfTheSampleServerPlaysToItsEnd) {
+    std::string error;
+    const auto tables = server::Tables::load(support::resourceFolder() + "/", error);
+    if (!tables) GTEST_SKIP() << "no sample pack: " << error;
+    server::Answer made("getFubenReport");
+    std::mt19937 random(5);
+    server::dungeonFight({server::foe(*tables, "40001", 30, "a1"), server::foe(*tables, "41001", 28, "a2")},
+                         {server::foe(*tables, "42004", 3, "b1"), server::foe(*tables, "42007", 3, "b2"),
+                          server::foe(*tables, "42010", 2, "b3")},
+                         random, made.out());
+    const std::string text = made.text();
+
+    const JsonReader answer = JsonReader::parse(text);
+    std::map<std::string, int> rest;
+    const JsonReader steps = answer.requiredArray("pk");
+    ASSERT_GT(steps.size(), 0U);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        for (std::size_t j = 0; j < steps[i].size(); ++j) {
+            rest[steps[i][j].requiredText("left")] = steps[i][j].requiredInt("leftRest");
+            rest[steps[i][j].requiredText("right")] = steps[i][j].requiredInt("rightRest");
+        }
+    }
+    ASSERT_TRUE(answer.ok()) << answer.error();
+    ASSERT_TRUE(std::ranges::any_of(rest, [](const auto& fighter) { return fighter.second <= 0; }));
+
+    FubenFightScene* fight = enter(text);
+    ASSERT_NE(fight, nullptr);
+    for (std::size_t i = 0; i < steps.size() + 1 && fight->getResult()->getPositionY() > 0; ++i) playTo(clock + 13.2F);
+    playTo(clock + 2);
+    EXPECT_EQ(fight->getResult()->getPosition(), (engine::Point{0, 0}));
+    for (const auto& [id, hp] : rest) EXPECT_EQ(fight->findFighter(id) != nullptr, hp > 0) << id << " at " << hp;
 }
 
 TEST_F(FubenTest, TheExitReturnsBeneathTheLobbyAndUnloadsOnlyTheSheetItLoaded) {
