@@ -141,7 +141,7 @@ float FubenFightScene::getY(int spot) {
 }
 
 void FubenFightScene::onExit() {
-    Screen::onExit();
+    BattleScene::onExit();
     // Nothing covers a fight, so leaving the stage is leaving for good.
     if (sheet_) sheet_->release();
 }

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "battle/BattleSheet.h"
-#include "core/Screen.h"
 #include "core/VFbPkData.h"
+#include "ui/BattleScene.h"
 
 namespace rpg {
 
@@ -27,10 +27,10 @@ class JsonReader;
 ///     fight->setData(std::move(battle->report));
 ///
 /// The first step plays from the moment the scene shows. After the last one the result panel slides down, and its
-/// exit pops the scene. As a screen it gives any answer that arrives during the fight its first look (messages,
-/// rewards, the waiting flag) and handles none. A report without steps goes straight to the result panel; an
-/// exchange that names a fighter the teams lack is played by the one it has.
-class FubenFightScene final : public Screen {
+/// exit pops the scene. As a battle scene it gives any answer that arrives during the fight its first look
+/// (messages, rewards, the waiting flag) and handles none, and no duel is pushed over it. A report without steps goes
+/// straight to the result panel; an exchange that names a fighter the teams lack is played by the one it has.
+class FubenFightScene final : public BattleScene {
 public:
     /// Where the first fighter of each team stands; the others stand below, a row apart.
     static constexpr engine::Point kLeftColumn{124, 220};

@@ -203,6 +203,7 @@ TEST_F(FubenTest, AnswersDuringTheFightGetTheirFirstLook) {
     engine::Director::instance().deliverResponse(fake::answer(R"({"type":"getFubenReport","msg":"40019"})"));
     EXPECT_EQ(shown.words, std::vector<std::string>{"40019"});
     EXPECT_EQ(running(), fight);
+    EXPECT_TRUE(BattleScene::isRunning());
 }
 
 TEST_F(FubenTest, TheBackKeyAsksToQuitOverTheRunningFight) {
