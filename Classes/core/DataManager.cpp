@@ -69,9 +69,11 @@ bool DataManager::callWait(const Request& request) {
 }
 
 bool DataManager::callFight(const Request& request) {
-    if (!canFight || !callWait(request)) return false;
+    if (!canFight || waiting_) return false;
+    waiting_ = true;
     canFight = false;
-    fightRequest_ = request.body();
+    // The answer carries the body as it went out, session id and all.
+    fightRequest_ = post(request.body());
     return true;
 }
 
@@ -81,20 +83,21 @@ void DataManager::settleFight(std::string_view request, bool battleStarted) {
     if (!battleStarted) canFight = true;
 }
 
-void DataManager::post(std::string body) {
+std::string DataManager::post(std::string body) {
     engine::HttpRequest request;
     {
         std::lock_guard guard(sessionLock_);
         request.url = engine::concat(serverBase_, kServicePath);
         if (!sessionid_.empty()) body = engine::concat(body, "&sid=", sessionid_);
     }
-    request.body = std::move(body);
+    request.body = body;
     engine::HttpClient* const client = http_.load();
     if (client == nullptr) {
-        engine::logMessage("no HTTP client: request dropped: ", Request::methodOf(request.body));
-        return;
+        engine::logMessage("no HTTP client: request dropped: ", Request::methodOf(body));
+        return body;
     }
     client->send(std::move(request));
+    return body;
 }
 
 Answer DataManager::parserCallback(const engine::HttpResponse& response) {

@@ -147,7 +147,8 @@ public:
     bool musicOn = true;
 
 private:
-    void post(std::string body);
+    /// Sends the body with the session id; the body as it went out.
+    std::string post(std::string body);
 
     mutable std::mutex sessionLock_;
     std::string uid_;
@@ -156,7 +157,7 @@ private:
 
     std::atomic<engine::HttpClient*> http_{nullptr};
     bool waiting_ = false;
-    /// The body of the battle request that is outstanding, or empty.
+    /// The body of the battle request that is outstanding, as it went out, or empty.
     std::string fightRequest_;
 };
 

@@ -5,6 +5,7 @@
 #include "core/VUser.h"
 #include "core/Widgets.h"
 #include "engine/base/Log.h"
+#include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 
 namespace rpg {
@@ -36,6 +37,8 @@ engine::Ref<OpenScene> OpenScene::create() {
 
 bool OpenScene::init() {
     addChild(engine::Layer::create());
+    // The game's PVR sheets are stored with their colour already multiplied by alpha.
+    engine::setPvrPremultiplied(true);
 
     auto& session = dataManager();
     for (const Table table : kStartTables) {

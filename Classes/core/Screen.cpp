@@ -20,6 +20,7 @@ FailedRequest::Reason reasonOf(Answer::Outcome outcome) {
 }  // namespace
 
 void Screen::callback(const engine::HttpResponse& response) {
+    responseArrived(response);
     auto& session = dataManager();
     Answer answer = session.parserCallback(response);
     if (!answer.usable()) {
@@ -37,7 +38,6 @@ void Screen::callback(const engine::HttpResponse& response) {
     const std::string type = reader.requiredText("type");
     if (!reader.ok()) return dropped(reader);
 
-    answerArrived(reader);
     const auto handler = handlers_.find(type);
     if (handler == handlers_.end()) {
         session.settleFight(answer.request, false);
@@ -56,6 +56,6 @@ void Screen::on(std::string type, Handler handler) {
 
 void Screen::requestFailed(const FailedRequest&) {}
 
-void Screen::answerArrived(JsonReader&) {}
+void Screen::responseArrived(const engine::HttpResponse&) {}
 
 }  // namespace rpg

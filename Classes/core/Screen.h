@@ -51,8 +51,8 @@ protected:
     /// of a screen that has closed since, which `failure.method()` tells.
     virtual void requestFailed(const FailedRequest& failure);
 
-    /// Called before the handler of every usable answer, whatever its type.
-    virtual void answerArrived(JsonReader& answer);
+    /// Called first on every response, before anything is read of it, whether or not it turns out usable.
+    virtual void responseArrived(const engine::HttpResponse& response);
 
     void send(const Request& request) { dataManager().call(request); }
     bool sendWait(const Request& request) { return dataManager().callWait(request); }

@@ -107,15 +107,7 @@ TEST_F(LifecycleThreads, LaunchShowsTheOpeningOnTheLogicalScreen) {
 
     resources.write(std::string(Tables::getPath(Table::Text)), "c^id^content\nx^1^a\n");
     resources.write(std::string(Tables::getPath(Table::Npc)), "c^id^name\nx^1^a\n");
-    std::vector<std::string> frames = {"CR_npc_shadow.png",       "CR_dn_mask.png",        "CR_name_input_bg.jpg",
-                                       "CR_btn_enter_normal.png", "CR_btn_enter_over.png", "CR_btn_change_normal.png",
-                                       "CR_btn_change_over.png",  "CR_name_normal.png",    "CR_name_over.png"};
-    for (int n = 1; n <= 6; ++n) {
-        frames.push_back("CR_npc_" + std::to_string(n) + ".png");
-        frames.push_back("CR_npc_s_" + std::to_string(n) + ".png");
-    }
-    resources.sheet("ui/createa.plist", frames);
-    resources.picture("ui/CR_bg.png", 4, 4);
+    fake::writeOpeningResources(resources);
     ASSERT_TRUE(delegate->didFinishLaunching());
 
     const auto& director = Director::instance();

@@ -102,11 +102,13 @@ TEST_F(Session, DeepNestingIsDroppedWithoutExhaustingTheStack) {
 }
 
 TEST_F(Session, BattleRequestGoesOutOnlyWhenItMayAndComesBackOnEveryDeadEnd) {
-    const auto fight = Request::forPlayer("StoryService.fightStory", 7);
+    session.setSessionId("S1");
+    const auto fight = Request::fromBody("type=StoryService.fightStory&value=1001,7&sid=S1");  // as answers carry it
+    const auto sent = Request::of("StoryService.fightStory", "1001", 7);
     const auto endsWithoutBattle = [&](auto&& end) {
-        ASSERT_TRUE(session.callFight(fight));
+        ASSERT_TRUE(session.callFight(sent));
         EXPECT_FALSE(session.canFight);
-        EXPECT_FALSE(session.callFight(fight)) << "a second battle while one is out";
+        EXPECT_FALSE(session.callFight(sent)) << "a second battle while one is out";
         end();
         EXPECT_TRUE(session.canFight);
     };
@@ -119,7 +121,7 @@ TEST_F(Session, BattleRequestGoesOutOnlyWhenItMayAndComesBackOnEveryDeadEnd) {
     });
 
     // An answer to another request leaves the battle outstanding; a battle that starts keeps the gate shut.
-    ASSERT_TRUE(session.callFight(fight));
+    ASSERT_TRUE(session.callFight(sent));
     session.parserCallback(fake::failure("type=HeroService.getFight&value="));
     session.settleFight("type=HeroService.getFight&value=", false);
     EXPECT_FALSE(session.canFight);
@@ -129,7 +131,7 @@ TEST_F(Session, BattleRequestGoesOutOnlyWhenItMayAndComesBackOnEveryDeadEnd) {
 
     // A battle request held back by another waiting request does not close the gate.
     session.canFight = true;
-    EXPECT_FALSE(session.callFight(fight));
+    EXPECT_FALSE(session.callFight(sent));
     EXPECT_TRUE(session.canFight);
 }
 

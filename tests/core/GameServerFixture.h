@@ -15,7 +15,10 @@
 
 #include "core/Request.h"
 #include "engine/base/Files.h"
+#include "engine/input/Input.h"
+#include "engine/net/Http.h"
 #include "engine/render/Image.h"
+#include "engine/scene/Director.h"
 
 namespace rpg::fake {
 
@@ -124,5 +127,50 @@ public:
 private:
     std::filesystem::path root_;
 };
+
+/// Frames of 1/30 s with the answers of `http` delivered between them, until `done` or five seconds of waiting.
+template <class Done>
+bool runUntil(engine::HttpClient& http, Done done) {
+    auto& director = engine::Director::instance();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        http.dispatch([&](const engine::HttpResponse& response) { director.deliverResponse(response); });
+        director.step(1.f / 30);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+/// Game time stepped with no answers delivered.
+inline void frames(float seconds) {
+    for (float t = 0; t < seconds; t += 1.f / 30) engine::Director::instance().step(1.f / 30);
+}
+
+/// A finger down and up at a point of the logical screen.
+inline void tap(engine::Point at) {
+    const engine::WindowTouch touch{1, at.x, at.y};
+    engine::handleLogicalTouches(engine::TouchPhase::Began, {&touch, 1});
+    engine::handleLogicalTouches(engine::TouchPhase::Ended, {&touch, 1});
+}
+
+/// The sheets and pictures of the opening and the role creation; the tables are each test's own.
+inline void writeOpeningResources(const Resources& resources) {
+    resources.sheet("ui/ui.plist", {"npc_bg.png", "grid_china.png", "btn_close_normal.png", "btn_close_over.png"});
+    resources.sheet("ui/newui.plist", {"blank.png"});
+    std::vector<std::string> frames = {"CR_npc_shadow.png",       "CR_dn_mask.png",        "CR_name_input_bg.jpg",
+                                       "CR_btn_enter_normal.png", "CR_btn_enter_over.png", "CR_btn_change_normal.png",
+                                       "CR_btn_change_over.png",  "CR_name_normal.png",    "CR_name_over.png"};
+    resources.sheet("ui/createa.plist", frames);
+    frames.clear();
+    // Portraits are tall and narrow, as the slide leaves 118 between them.
+    for (int n = 1; n <= 6; ++n) {
+        frames.push_back("CR_npc_" + std::to_string(n) + ".png");
+        frames.push_back("CR_npc_s_" + std::to_string(n) + ".png");
+    }
+    resources.sheet("ui/createb.plist", frames, 110, 300);
+    resources.picture("ui/CR_bg.png", 16, 16);
+    resources.picture("ui/loading.png", 8, 8);
+}
 
 }  // namespace rpg::fake

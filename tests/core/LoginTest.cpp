@@ -38,27 +38,12 @@ constexpr const char* kLogin =
 class Login : public ::testing::Test {
 protected:
     void SetUp() override {
+        fake::writeOpeningResources(resources);
         resources.write(std::string(Tables::getPath(Table::Text)), "c^id^content\nx^41001^Taken\n");
         resources.write(std::string(Tables::getPath(Table::Npc)), "c^id^name\nx^40001^Hero\n");
         resources.write(std::string(Tables::getPath(Table::Story2)), "c^id^name\nx^900001^Second\n");
         resources.write(std::string(Tables::getPath(Table::Guide2)), "c^id^name\nx^900002^Second\n");
         resources.write("config/name.txt", "Li\nBai\nYue\n");
-        resources.sheet("ui/ui.plist", {"npc_bg.png", "grid_china.png", "btn_close_normal.png", "btn_close_over.png"});
-        resources.sheet("ui/newui.plist", {"blank.png"});
-        std::vector<std::string> frames = {
-            "CR_npc_shadow.png",       "CR_dn_mask.png",        "CR_name_input_bg.jpg",
-            "CR_btn_enter_normal.png", "CR_btn_enter_over.png", "CR_btn_change_normal.png",
-            "CR_btn_change_over.png",  "CR_name_normal.png",    "CR_name_over.png"};
-        resources.sheet("ui/createa.plist", frames);
-        frames.clear();
-        for (int n = 1; n <= 6; ++n) {
-            frames.push_back("CR_npc_" + std::to_string(n) + ".png");
-            frames.push_back("CR_npc_s_" + std::to_string(n) + ".png");
-        }
-        resources.sheet("ui/createb.plist", frames, 110, 300);
-        resources.picture("ui/CR_bg.png", 16, 16);
-        resources.picture("ui/loading.png", 8, 8);
-
         auto& session = dataManager();
         session.setResRoot(resources.root());
         session.setServerBase(server.base());
@@ -90,30 +75,15 @@ protected:
         Director::instance().step(0);
     }
 
-    /// Frames of 1/30 s, answers delivered between them, until `done` or five seconds of waiting.
     template <class Done>
     bool runUntil(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            http->dispatch(
-                [](const engine::HttpResponse& response) { Director::instance().deliverResponse(response); });
-            Director::instance().step(1.f / 30);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return fake::runUntil(*http, done);
     }
     bool sent(std::string_view method, std::size_t count = 1) {
         return runUntil([&] { return server.bodiesOf(method).size() >= count && http->outstanding() == 0; });
     }
-    void frames(float seconds) {
-        for (float t = 0; t < seconds; t += 1.f / 30) Director::instance().step(1.f / 30);
-    }
-    void tap(engine::Point at) {
-        const engine::WindowTouch touch{1, at.x, at.y};
-        engine::handleLogicalTouches(engine::TouchPhase::Began, {&touch, 1});
-        engine::handleLogicalTouches(engine::TouchPhase::Ended, {&touch, 1});
-    }
+    static void frames(float seconds) { fake::frames(seconds); }
+    static void tap(engine::Point at) { fake::tap(at); }
     std::vector<std::string> labels() const {
         std::vector<std::string> out;
         for (const auto& child : opening->getChildren())
@@ -341,6 +311,15 @@ TEST_F(Login, OnlyTheNameBandOpensTheKeyboard) {
         EXPECT_EQ(role->getNameField()->isAttached(), y == 50.f) << y;
     }
     role->getNameField()->detachWithIME();
+}
+
+TEST_F(Login, WithoutANameFileTheNameStartsEmpty) {
+    std::filesystem::remove(resources.root() + "/config/name.txt");
+    resources.picture("npc/icon/40001.png", 4, 4);  // the fallback icon is there, and must not be read as names
+    start();
+    EXPECT_EQ(opening->getCreateRole()->getName(), "");
+    opening->getCreateRole()->changeName();
+    EXPECT_EQ(opening->getCreateRole()->getName(), "");
 }
 
 TEST_F(Login, TheOpeningNeedsItsTables) {

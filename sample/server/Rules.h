@@ -1,0 +1,59 @@
+#pragma once
+
+// The game's arithmetic on the server's side: stats, combat power, experience and rewards. Plain functions of the
+// tables and a player.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "server/Json.h"
+#include "server/Player.h"
+#include "server/Tables.h"
+
+namespace server {
+
+struct Stats {
+    int attack = 0;
+    int defense = 0;
+    int hp = 0;
+    int body = 0;
+    int force = 0;
+    int sword = 0;
+};
+
+/// A model's stats at a level and star rank: its NPC row, grown as the parameter rows of its grade and star say.
+Stats statsOf(const Tables& tables, std::string_view mid, int level, int star);
+
+/// The line-up's combat power.
+int combatPower(const Tables& tables, const Player& player);
+
+/// The experience needed to leave `level`; 0 at the top level.
+int experienceNeeded(const Tables& tables, int level);
+
+/// What one reward set gives.
+struct Reward {
+    int exp = 0;
+    std::int64_t gold = 0;
+    std::int64_t silver = 0;
+    std::int64_t power = 0;
+    std::int64_t physical = 0;
+    std::string matter1;  // an item
+    std::string hero;     // a hero's model
+    std::string skill;    // a skill for the lead hero
+    std::string car;      // a mount
+
+    bool empty() const;
+};
+
+/// A row of the reward-set table; an unknown id gives nothing.
+Reward rewardOf(const Tables& tables, std::string_view dropId);
+
+/// Gives the reward to the player, with any level-ups that its experience brings, and writes the reward object
+/// that the client merges and shows: the gains, and the experience and level that result.
+void grant(const Tables& tables, Player& player, const Reward& reward, JsonOut& out);
+
+/// Adds a hero of that model at the player's level, on the first free place of the line-up.
+Hero& recruit(Player& player, std::string mid);
+
+}  // namespace server

@@ -1,0 +1,86 @@
+#pragma once
+
+// Everything the server knows: the tables, the players with their sessions, and the built-in rivals that fill the
+// town. One lock outside guards it; nothing here is thread-safe by itself.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/Player.h"
+#include "server/Tables.h"
+
+namespace server {
+
+struct Settings {
+    unsigned seed = 1;         // battles, rivals and names
+    int startLevel = 1;        // the level of new roles
+    std::string closedNotice;  // not empty: the server is closed and the login check answers with this text
+};
+
+class World {
+public:
+    World(Tables tables, Settings settings);
+
+    const Tables& tables() const { return tables_; }
+    const Settings& settings() const { return settings_; }
+    std::mt19937& random() { return random_; }
+
+    /// Seconds on the server's clock.
+    std::int64_t now() const { return clock_(); }
+    void setClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
+
+    /// The account of a platform user, opened on its first login check, with no role yet.
+    Player& account(const std::string& uin);
+    Player* find(std::string_view uid);
+    /// A new random session id for the player; an earlier one of the same player ends.
+    std::string openSession(const Player& player);
+    Player* bySession(std::string_view sid);
+
+    bool nameTaken(std::string_view name) const;
+    /// Gives the account its role, at the level of the settings, with what a player of that level would have.
+    void createRole(Player& player, std::string mid, std::string name);
+
+    /// Told whenever a player enters a town area, with the player's descriptor "id|model|level|mount|name".
+    using MoveListener = std::function<void(std::string_view uid, std::string_view descriptor, std::string_view area)>;
+    void setMoveListener(MoveListener listener) { moved_ = std::move(listener); }
+    /// The player is now in `area`.
+    void enter(Player& player, std::string_view area);
+
+    /// The others who walk in a town area: players last seen there, and some of the rivals.
+    std::vector<const Player*> walkersIn(std::string_view area, const Player& except) const;
+    const std::vector<Player*>& rivals() const { return rivals_; }
+
+    /// The story step after `story`, or `story` itself at the end of the story.
+    std::string nextStory(std::string_view story) const;
+
+    /// The waiting time of an online reward step, and the parameter row that names its reward.
+    std::int64_t onlineWait(int step) const;
+    std::string onlineRow(int step) const;
+
+private:
+    Player& add(Player player);
+    void equip(Player& player);
+    void makeRivals();
+    std::string randomName(bool female);
+
+    Tables tables_;
+    Settings settings_;
+    std::mt19937 random_;
+    std::mt19937_64 sessionRandom_;
+    std::function<std::int64_t()> clock_;
+    MoveListener moved_;
+    std::deque<Player> players_;  // stable addresses
+    std::map<std::string, Player*, std::less<>> byUid_;
+    std::map<std::string, Player*, std::less<>> byUin_;
+    std::map<std::string, std::string, std::less<>> sessions_;  // session id to player id
+    std::vector<Player*> rivals_;
+    int lastUid_ = 10000;
+};
+
+}  // namespace server

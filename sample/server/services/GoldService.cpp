@@ -1,0 +1,17 @@
+// Gold, which comes from recharging: the client asks for the balance after a payment.
+
+#include "server/Services.h"
+
+namespace server {
+
+namespace {
+
+void getGoldNumber(Exchange& ex) {
+    ex.out().set("gold", ex.me().gold);
+}
+
+const Registration kGold("GoldService", {{"getGoldNumber", getGoldNumber}});
+
+}  // namespace
+
+}  // namespace server

@@ -1,0 +1,83 @@
+// The story: a chain of steps, each at one NPC, that the player either talks through or fights through.
+
+#include "engine/base/Strings.h"
+#include "server/Battle.h"
+#include "server/Services.h"
+#include "server/Texts.h"
+
+namespace server {
+
+namespace {
+
+constexpr int kStaminaPerFight = 1;
+// The reason given with a lost story battle: the player is too weak yet.
+constexpr int kLostTooWeak = 1;
+
+/// The reward of a step: its reward set, or experience and silver that grow with the level.
+Reward stepReward(const World& world, const rpg::Row& step, int level) {
+    Reward reward = rewardOf(world.tables(), step.text("drop"));
+    if (reward.empty()) {
+        reward.exp = 10 * level + 20;
+        reward.silver = 50 * level;
+    }
+    return reward;
+}
+
+std::vector<Fighter> foesAt(const World& world, const rpg::Row& target, int playerLevel) {
+    const int level = target.integer("level") > 0 ? target.integer("level") : playerLevel;
+    std::vector<std::string> models;
+    const std::string team = target.text("team");
+    for (const std::string_view mid : engine::split(team, '|')) {
+        if (engine::toInt(mid) > 0) models.emplace_back(mid);
+    }
+    if (models.empty()) models.push_back(target.text("iconId"));
+    std::vector<Fighter> foes;
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        Fighter fighter = foe(world.tables(), models[i], level, engine::concat("foe", i + 1));
+        if (fighter.name.empty()) fighter.name = target.text("name");
+        fighter.position = std::to_string(i + 1);
+        foes.push_back(std::move(fighter));
+    }
+    return foes;
+}
+
+void fightStory(Exchange& ex) {
+    Player& me = ex.me();
+    const rpg::Row step = ex.world.tables().storyStep(me.story);
+    if (!step || step.text("target") != ex.value(1)) return ex.refuse(text::kNotThisStep);
+    if (me.physical < kStaminaPerFight) return ex.refuse(text::kNoStamina);
+    me.physical -= kStaminaPerFight;
+
+    // The player's values before the reward, which the report's "drop" then adds to.
+    ex.out().object("ck", [&](JsonOut& ck) {
+        ck.set("power", std::to_string(me.power))
+            .set("level", std::to_string(me.level))
+            .set("physical", std::to_string(me.physical))
+            .set("exp", std::to_string(me.exp));
+    });
+    const rpg::Row target = ex.world.tables().target.find(ex.value(1));
+    const int result = fightAgainst(ex.world, me, foesAt(ex.world, target, me.level), "0",
+                                    stepReward(ex.world, step, me.level), ex.out());
+    if (result > kLostAbove) {
+        ex.out().set("lost", kLostTooWeak);
+        return;
+    }
+    me.story = ex.world.nextStory(me.story);
+    ex.out().set("id", me.story);
+}
+
+void playStory(Exchange& ex) {
+    Player& me = ex.me();
+    const rpg::Row step = ex.world.tables().storyStep(me.story);
+    if (!step || ex.value(1) != me.story) return ex.refuse(text::kNotThisStep);
+    const Reward reward = rewardOf(ex.world.tables(), step.text("drop"));
+    me.story = ex.world.nextStory(me.story);
+    ex.out().set("id", me.story);
+    if (!reward.empty()) ex.out().object("drop", [&](JsonOut& drop) { grant(ex.world.tables(), me, reward, drop); });
+}
+
+const Registration kStory("StoryService", {{"fightStory", fightStory}, {"playStory", playStory}});
+
+}  // namespace
+
+}  // namespace server

@@ -1,0 +1,150 @@
+#include <gmock/gmock.h>
+
+#include "Served.h"
+
+namespace servertest {
+
+namespace {
+
+using rapidjson::Value;
+
+void expectStrings(const Value& object, std::initializer_list<const char*> members) {
+    for (const char* member : members) EXPECT_TRUE(object.HasMember(member) && object[member].IsString()) << member;
+}
+
+void expectIntegers(const Value& object, std::initializer_list<const char*> members) {
+    for (const char* member : members) EXPECT_TRUE(object.HasMember(member) && object[member].IsInt()) << member;
+}
+
+}  // namespace
+
+TEST(Login, ANewUserCreatesARoleAndLogsInWithTheWholePlayer) {
+    Served served;
+    const auto first = served.post("type=LoginService.checkUser&value=phone-1,947");
+    EXPECT_STREQ(first["type"].GetString(), "checkUser");
+    EXPECT_EQ(first["has"].GetInt(), 0);
+    const Role role{text(first, "uid"), text(first, "sessionid")};
+    EXPECT_EQ(role.sid.size(), 32u);
+
+    // A space, an ampersand and a non-ASCII name survive the form encoding.
+    EXPECT_FALSE(served.call(role, "LoginService.createUser", role.uid + ",40002,A+%26+%E6%B1%9F").HasMember("msg"));
+
+    // The next start finds the role, under a new session.
+    const auto again = served.post("type=LoginService.checkUser&value=phone-1,947");
+    EXPECT_EQ(again["has"].GetInt(), 1);
+    EXPECT_EQ(text(again, "uid"), role.uid);
+    EXPECT_NE(text(again, "sessionid"), role.sid);
+    EXPECT_EQ(text(served.call(role, "LoginService.login", role.uid), "msg"), "41008");
+
+    const Role current{role.uid, text(again, "sessionid")};
+    const auto player = served.call(current, "LoginService.login", current.uid);
+    EXPECT_EQ(text(player, "type"), "login");
+    EXPECT_EQ(text(player, "name"), "A & 江");
+    EXPECT_EQ(text(player, "mid"), "40002");
+    EXPECT_EQ(text(player, "level"), "1");
+    EXPECT_EQ(text(player, "story"), "30001");
+    EXPECT_EQ(text(player, "gold"), "0");  // a brand-new role, whom the opening talk waits for
+    expectStrings(player, {"id", "exp", "silver", "physical", "power", "social", "ganwu", "vip", "car", "server",
+                           "seat", "gmid"});
+    expectIntegers(player, {"zhanli", "first", "gift", "rcvTime"});
+    EXPECT_FALSE(player.HasMember("zhixian"));
+    EXPECT_FALSE(player.HasMember("xiulian"));
+    ASSERT_TRUE(player["activitis"].IsArray());
+    ASSERT_FALSE(player["activitis"].Empty());
+    expectStrings(player["activitis"][0], {"title", "content"});
+}
+
+TEST(Login, ARefusedNameIsANoticeAndLeavesTheAccountWithoutARole) {
+    Served served;
+    served.newRole("phone-1", "Taken");
+    const auto check = served.post("type=LoginService.checkUser&value=phone-2,947");
+    const Role role{text(check, "uid"), text(check, "sessionid")};
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"Taken", "41007"},
+        {"", "49006"},
+        // The comma is escaped, so the name is one value that holds a comma, which names may not.
+        {"Li%2CBai", "49006"},
+        {"Twenty-five+bytes+is+long", "41011"},
+    };
+    for (const auto& [name, notice] : cases) {
+        const auto answer = served.call(role, "LoginService.createUser", role.uid + ",40001," + name);
+        EXPECT_EQ(text(answer, "type"), "createUser") << name;
+        EXPECT_EQ(text(answer, "notice"), notice) << name;
+    }
+    EXPECT_EQ(text(served.call(role, "LoginService.login", role.uid), "msg"), "49004");
+    EXPECT_EQ(text(served.call(role, "LoginService.createUser", role.uid + ",40007,Fine"), "msg"), "49001");
+}
+
+TEST(Login, AClosedServerAnswersTheCheckWithItsNotice) {
+    server::Settings settings;
+    settings.closedNotice = "Back at noon";
+    Served served(settings);
+    const auto answer = served.post("type=LoginService.checkUser&value=phone-1,947");
+    EXPECT_EQ(text(answer, "type"), "checkUser");
+    EXPECT_TRUE(answer.HasMember("flagopen"));
+    EXPECT_EQ(text(answer, "remind"), "Back at noon");
+    EXPECT_FALSE(answer.HasMember("sessionid"));
+}
+
+TEST(Login, ARoleMadeAtAHigherLevelHasTheGearAndMoneyOfThatLevel) {
+    server::Settings settings;
+    settings.startLevel = 20;
+    Served served(settings);
+    const Role role = served.newRole("phone-1", "Veteran");
+    const auto player = served.call(role, "LoginService.login", role.uid);
+    EXPECT_EQ(text(player, "level"), "20");
+    EXPECT_NE(text(player, "gold"), "0");
+    EXPECT_NE(text(player, "story"), "30001");
+    // The role and both recruits of the tables stand in the line-up.
+    const auto fight = served.call(role, "RankPKService.meetPk", role.uid + ",10001");
+    EXPECT_EQ(fight["pk"]["left"].Size(), 3u);
+}
+
+TEST(Requests, EveryRequestButTheCheckNeedsTheSessionOfItsPlayer) {
+    Served served;
+    const Role mine = served.newRole("phone-1", "Mine");
+    const Role theirs = served.newRole("phone-2", "Theirs");
+    const std::string cases[] = {
+        "type=HeroService.getFight&value=" + mine.uid,
+        "type=HeroService.getFight&value=" + mine.uid + "&sid=",
+        "type=HeroService.getFight&value=" + mine.uid + "&sid=0123456789abcdef0123456789abcdef",
+        "type=HeroService.getFight&value=" + mine.uid + "&sid=" + theirs.sid,
+        "type=HeroService.getFight&value=&sid=" + mine.sid,
+    };
+    for (const std::string& body : cases) {
+        const auto answer = served.post(body);
+        EXPECT_EQ(text(answer, "msg"), "41008") << body;
+        EXPECT_FALSE(answer.HasMember("info")) << body;
+    }
+    const auto mineAnswer = served.call(mine, "HeroService.getFight", mine.uid);
+    EXPECT_EQ(text(mineAnswer, "type"), "getFight");
+    EXPECT_GT(mineAnswer["info"]["zhanli"].GetInt(), 0);
+}
+
+TEST(Requests, WhatCannotBeReadGetsAnErrorAnswer) {
+    Served served;
+    const std::string cases[] = {
+        "",
+        "garbage",
+        "value=1",
+        "type=LoginService",
+        "type=.checkUser",
+        "type=Login%Service.checkUser",
+        "type=LoginService.checkUser&type=LoginService.login",
+        "type=LoginService.checkUser&value=%G1,947",
+        "type=LoginService.checkUser&value=%4",
+        "type=Nobody.nothing&value=1",
+        std::string("type=LoginService.check\0User&value=1,947", 40),
+    };
+    for (const std::string& body : cases) {
+        const auto answer = served.post(body);
+        EXPECT_EQ(text(answer, "type"), "error") << body;
+        EXPECT_THAT(text(answer, "msg"), testing::AnyOf("49001", "49002")) << body;
+    }
+    // A wrong client code is refused; the right one still works after all that.
+    EXPECT_EQ(text(served.post("type=LoginService.checkUser&value=phone-1,946"), "msg"), "49021");
+    EXPECT_EQ(served.post("type=LoginService.checkUser&value=phone-1,947")["has"].GetInt(), 0);
+}
+
+}  // namespace servertest

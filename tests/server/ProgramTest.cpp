@@ -1,0 +1,177 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Served.h"
+#include "engine/base/Strings.h"
+#include "support/BuildTree.h"
+
+namespace servertest {
+
+namespace {
+
+/// rpg-server as a child, with its standard output and error on one pipe.
+class Child {
+public:
+    explicit Child(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), support::programPath("rpg-server"));
+        int pipe[2];
+        EXPECT_EQ(::pipe(pipe), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(pipe[1], 1);
+            dup2(pipe[1], 2);
+            close(pipe[0]);
+            std::vector<char*> argv;
+            for (std::string& argument : arguments) argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(pipe[1]);
+        output_ = pipe[0];
+    }
+
+    ~Child() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(output_);
+    }
+
+    /// The next line it writes, without its line feed; "" once it has closed its output.
+    std::string line() {
+        std::string text;
+        char c;
+        while (read(output_, &c, 1) == 1 && c != '\n') text += c;
+        return text;
+    }
+
+    int exitStatus() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int output_ = -1;
+    bool exited_ = false;
+};
+
+/// A loopback address of this test's own, since the chat always takes the same port.
+std::string ownLoopback() {
+    const int pid = static_cast<int>(getpid());
+    return engine::concat("127.77.", pid / 250 % 250 + 1, '.', pid % 250 + 1);
+}
+
+/// A chat connection that has said who it is.
+class ChatClient {
+public:
+    ChatClient(const std::string& host, const std::string& uid) {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(8890);
+        inet_pton(AF_INET, host.c_str(), &address.sin_addr);
+        EXPECT_EQ(connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const std::string hello = "3-," + uid + "-,sample-,0^0\n";
+        EXPECT_EQ(send(socket_, hello.data(), hello.size(), 0), static_cast<ssize_t>(hello.size()));
+    }
+    ~ChatClient() { close(socket_); }
+
+    /// The next line that starts with `prefix`, waiting up to `waits` times 50 ms; "" when none comes.
+    std::string lineStartingWith(const std::string& prefix, int waits) {
+        for (int wait = 0; wait < waits; ++wait) {
+            pollfd ready{socket_, POLLIN, 0};
+            if (poll(&ready, 1, 50) == 1) {
+                char bytes[512];
+                const ssize_t got = recv(socket_, bytes, sizeof bytes, 0);
+                if (got <= 0) return {};
+                pending.append(bytes, static_cast<std::size_t>(got));
+            }
+            for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+                if (pending.starts_with(prefix)) return pending.substr(0, end);
+            }
+        }
+        return {};
+    }
+
+private:
+    int socket_ = -1;
+    std::string pending;
+};
+
+}  // namespace
+
+TEST(Program, PrintsItsAddressWhenReadyAndServesTheGameAndTheChat) {
+    const std::string tables = writeTables();
+    const std::string host = ownLoopback();
+    Child server({"--resources", tables, "--host", host, "--port", "0", "--seed", "5"});
+    const std::string address = server.line();
+    ASSERT_THAT(address, testing::StartsWith("http://" + host + ":"));
+    ASSERT_THAT(address.substr(address.rfind(':') + 1), testing::MatchesRegex("[0-9]+"));
+
+    httplib::Client client(address);
+    const auto answer = client.Post("/php/game/index.php", "type=LoginService.checkUser&value=phone-1,947",
+                                    "application/x-www-form-urlencoded");
+    ASSERT_TRUE(answer);
+    EXPECT_THAT(answer->body, testing::HasSubstr("\"has\":0"));
+
+    // A player who enters a town area is announced on the chat to those who are connected.
+    const auto post = [&](const std::string& body) {
+        rapidjson::Document document;
+        document.Parse(client.Post("/php/game/index.php", body, "application/x-www-form-urlencoded")->body.c_str());
+        return document;
+    };
+    const auto role = [&](const std::string& uin, const std::string& name) {
+        const auto check = post("type=LoginService.checkUser&value=" + uin + ",947");
+        const std::string uid = text(check, "uid"), sid = text(check, "sessionid");
+        post("type=LoginService.createUser&value=" + uid + ",40001," + name + "&sid=" + sid);
+        return Role{uid, sid};
+    };
+    const Role watcher = role("phone-2", "Watcher");
+    const Role walker = role("phone-3", "Walker");
+    ChatClient chat(host, watcher.uid);
+    // The relay reads the handshake on its own time: the walker enters again until the watcher hears of it.
+    std::string move;
+    for (int attempt = 0; attempt < 40 && move.empty(); ++attempt) {
+        post("type=LoginService.getUserRound&value=" + walker.uid + ",10000&sid=" + walker.sid);
+        move = chat.lineStartingWith("7^", 5);
+    }
+    EXPECT_THAT(move,
+                testing::AllOf(testing::HasSubstr(walker.uid + "|40001|1|0|Walker"), testing::HasSubstr("10000")));
+
+    // A second server on the same port says so and ends.
+    Child second({"--resources", tables, "--host", host, "--port", address.substr(address.rfind(':') + 1)});
+    EXPECT_THAT(second.line(), testing::HasSubstr("cannot serve on " + host + ":"));
+    EXPECT_NE(second.exitStatus(), 0);
+}
+
+TEST(Program, ABadStartIsOneClearLine) {
+    const std::vector<std::string> cases[] = {
+        {"--resources", "/nonexistent/resources"},
+        {"--port", "0"},
+        {"--resources", writeTables(), "--port", "70000"},
+        {"--resources", "/tmp"},  // a folder without tables
+    };
+    for (const auto& arguments : cases) {
+        Child server(arguments);
+        const std::string line = server.line();
+        EXPECT_THAT(line, testing::StartsWith("rpg-server: ")) << arguments[0];
+        EXPECT_EQ(server.line(), "") << line;
+        EXPECT_NE(server.exitStatus(), 0) << line;
+    }
+    Child help({"--help"});
+    EXPECT_THAT(help.line(), testing::StartsWith("usage: rpg-server --resources DIR"));
+}
+
+}  // namespace servertest

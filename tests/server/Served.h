@@ -1,0 +1,53 @@
+#pragma once
+
+// A game server on a free loopback port, served from a thread of the test, with small tables written by the test.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include <httplib.h>
+#include <rapidjson/document.h>
+
+#include "server/GameServer.h"
+
+namespace servertest {
+
+/// A few rows of each table the server reads: a story of three steps whose last foe cannot be beaten at level 1,
+/// the models of the roles and recruits, four levels, a hall of two levels and an online reward.
+std::string writeTables();
+
+/// A logged-in role: its player id and session.
+struct Role {
+    std::string uid;
+    std::string sid;
+};
+
+class Served {
+public:
+    explicit Served(server::Settings settings = {});
+    ~Served();
+
+    /// Posts a form body to the game's address and parses the answer, which must be a JSON object.
+    rapidjson::Document post(const std::string& body);
+    /// "type=Service.method&value=" + the values, with the role's session.
+    rapidjson::Document call(const Role& role, const std::string& method, const std::string& values);
+    /// Through the login check and role creation to the login; `uin` is the platform's user id.
+    Role newRole(const std::string& uin, const std::string& name);
+
+    /// Moves the server's clock on.
+    void wait(std::int64_t seconds) { clock_ += seconds; }
+    server::GameServer& game() { return game_; }
+
+private:
+    std::atomic<std::int64_t> clock_{1000};
+    server::GameServer game_;
+    std::thread thread_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+/// The string member, or "<missing>".
+std::string text(const rapidjson::Value& object, const char* member);
+
+}  // namespace servertest
