@@ -5,6 +5,7 @@
 #include "core/OpenScene.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "ui/DialogManager.h"
 
 namespace rpg {
 
@@ -77,6 +78,10 @@ const ScreenRow* rowOf(ScreenId id) {
 }
 
 }  // namespace
+
+void installServices() {
+    dialogs();  // takes over the session's messages as it is made
+}
 
 std::string_view screenName(ScreenId id) {
     const ScreenRow* row = rowOf(id);
