@@ -5,6 +5,8 @@
 #include "core/OpenScene.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "town/GameScene.h"
+#include "town/WorldScene.h"
 #include "ui/DialogManager.h"
 
 namespace rpg {
@@ -27,8 +29,8 @@ engine::Ref<engine::Scene> plain(std::string_view) {
 
 constexpr ScreenRow kScreens[] = {
     {ScreenId::Open, "OpenScene", plain<OpenScene>},
-    {ScreenId::Town, "GameScene", nullptr},
-    {ScreenId::World, "WorldScene", nullptr},
+    {ScreenId::Town, "GameScene", plain<GameScene>},
+    {ScreenId::World, "WorldScene", plain<WorldScene>},
     {ScreenId::Home, "HomeScene", nullptr},
     {ScreenId::Hall, "HallScene", nullptr},
     {ScreenId::Fight, "FightScene", nullptr},

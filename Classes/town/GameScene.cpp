@@ -27,9 +27,9 @@ namespace {
 
 // The tables that the opening left for the town, in the order they load.
 constexpr Table kTownTables[] = {
-    Table::Story,  Table::Guide, Table::Scene, Table::Target, Table::Drop,   Table::Level,  Table::Param, Table::Stone,
-    Table::Skill,  Table::Refine, Table::Master, Table::Matter, Table::Book, Table::Car, Table::Branch, Table::Task,
-    Table::Buff,
+    Table::Story, Table::Guide, Table::Scene,  Table::Target, Table::Drop,   Table::Level,
+    Table::Param, Table::Stone, Table::Skill,  Table::Refine, Table::Master, Table::Matter,
+    Table::Book,  Table::Car,   Table::Branch, Table::Task,   Table::Buff,
 };
 
 constexpr int kLoadingText = 40017;
@@ -136,8 +136,7 @@ void GameScene::render() {
 
     // The story's target names the area the player starts in; a row the tables lack leaves the area as it is.
     const Row story = session.getConfig(Table::Story, session.user->getStory());
-    if (const Row target = session.getConfig(Table::Target, story.text("target")))
-        session.sceneId = target.text("ui");
+    if (const Row target = session.getConfig(Table::Target, story.text("target"))) session.sceneId = target.text("ui");
     if (story) {
         if (auto* guide = GuideView::getInstance()) guide->startGuide(story.text("guide"));
     }
@@ -220,8 +219,8 @@ void GameScene::onBattle(JsonReader& answer, bool townDuel) {
     };
     std::optional<Check> check;
     if (const auto ck = answer.optionalObject("ck")) {
-        check = Check{ck->requiredText("power"), ck->requiredText("physical"),
-                      engine::toInt(ck->requiredText("level")), engine::toInt(ck->requiredText("exp"))};
+        check = Check{ck->requiredText("power"), ck->requiredText("physical"), engine::toInt(ck->requiredText("level")),
+                      engine::toInt(ck->requiredText("exp"))};
     }
     const auto call = answer.optionalInt("call");
     const auto storyId = answer.optionalText("id");

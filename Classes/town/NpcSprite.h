@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/VUser.h"
+#include "engine/scene/Scene.h"
 #include "engine/widgets/Sprite.h"
 
 namespace rpg {

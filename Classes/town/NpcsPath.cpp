@@ -137,6 +137,10 @@ int levelOfPlayer() {
     return user ? user->getLevel() : 0;
 }
 
+void setX(engine::Node& node, float x) {
+    node.setPosition(x, node.getPositionY());
+}
+
 std::weak_ptr<NpcsPath>& instance() {
     static std::weak_ptr<NpcsPath> map;
     return map;
@@ -266,10 +270,10 @@ void NpcsPath::update(float) {
     trail_->setPosition(hero.x, hero.y + kTrailOverHead + hero_->lift());
     if (hero.x != lastHeroX_) {
         if (const auto scroll = rules::follow(hero.x, getPositionX())) {
-            setPositionX(scroll->layerX);
-            if (auto* tile = groundLayer_->getChildByTag(1)) tile->setPositionX(scroll->groundTileX);
-            middleLayer_->setPositionX(scroll->middleX);
-            farLayer_->setPositionX(scroll->farX);
+            setX(*this, scroll->layerX);
+            if (auto* tile = groundLayer_->getChildByTag(1)) setX(*tile, scroll->groundTileX);
+            setX(*middleLayer_, scroll->middleX);
+            setX(*farLayer_, scroll->farX);
         }
     }
     lastHeroX_ = hero.x;
@@ -402,7 +406,8 @@ void NpcsPath::switchSence(const std::string& id) {
     for (const auto& portal : rules::kPortals) {
         const std::string leadsTo = row.text(portal.column);
         if (engine::toInt(leadsTo) <= 0) continue;
-        if (auto picture = makePicture("patal.png", portal.picture)) portalLayer_->addChild(picture, portal.z, portal.tag);
+        if (auto picture = makePicture("patal.png", portal.picture))
+            portalLayer_->addChild(picture, portal.z, portal.tag);
         if (auto name = engine::Sprite::createWithFile(session.findResPath("scene/" + leadsTo + ".png"))) {
             name->setAnchorPoint({0, 0});
             name->setPosition(portal.namePicture);
@@ -410,10 +415,10 @@ void NpcsPath::switchSence(const std::string& id) {
         }
         // Coming back through the portal that leads where he came from, the hero steps out of it.
         if (!session.sceneId.empty() && session.sceneId == leadsTo) {
-            hero_->setPositionX(portal.arrivalX);
+            setX(*hero_, portal.arrivalX);
             lastHeroX_ = portal.cameFromX;
             update(0);
-            hero_->setPositionX(portal.settledX);
+            setX(*hero_, portal.settledX);
         }
     }
 
@@ -440,8 +445,8 @@ engine::Ref<engine::Node> NpcsPath::makeNpcButton(const Row& target, const std::
     auto normal = engine::Sprite::createWithFile(picture);
     auto selected = engine::Sprite::createWithFile(picture);
     if (!normal || !selected) return nullptr;
-    auto button = engine::MenuItemSprite::create(normal, selected,
-                                                 [this](engine::Node* pressed) { menuEnterCallback(pressed); });
+    auto button =
+        engine::MenuItemSprite::create(normal, selected, [this](engine::Node* pressed) { menuEnterCallback(pressed); });
     button->setAnchorPoint({0.5f, 0});
     button->setName(id);
     const auto pieces = rules::verticalName(target.text("name"));
@@ -560,8 +565,8 @@ void addHint(engine::Layer& layer, engine::Point arrow, engine::Point hint) {
     layer.removeAllChildren();
     if (auto picture = makePicture("arrow_simple.png", arrow)) layer.addChild(picture);
     if (auto label = makeLabel(dataManager().text(kHintText), kHintSize, hint, engine::kBlack)) layer.addChild(label);
-    layer.runAction(engine::RepeatForever::create(
-        engine::JumpBy::create(kHintJumpSeconds, {0, 0}, kHintJumpHeight, kHintJumps)));
+    layer.runAction(
+        engine::RepeatForever::create(engine::JumpBy::create(kHintJumpSeconds, {0, 0}, kHintJumpHeight, kHintJumps)));
 }
 
 }  // namespace
