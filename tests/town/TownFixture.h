@@ -232,11 +232,15 @@ protected:
         writeSheet(folder, std::string("npc/animation/") + kModel + ".plist",
                    {{std::string(kModel) + "z (1).png", {90, 150}, {200, 60, 60, 255}},
                     {std::string(kModel) + "z (2).png", {90, 150}, {220, 90, 60, 255}}});
+        // Standing shows the first frame, walking both in turn, a tenth of a second each.
+        const std::string first = std::string("<spriteFrame>") + kModel + "z (1).png</spriteFrame>";
+        const std::string second = std::string("<spriteFrame>") + kModel + "z (2).png</spriteFrame>";
         std::string xml = std::string("<animations><plist>") + kModel + ".plist</plist>";
-        for (const char* pose : {"stand", "run", "stop", "drive"}) {
-            xml += std::string("<animation><name>") + kModel + pose + "</name><delay>0.1</delay><spriteFrame>" +
-                   kModel + "z (1).png</spriteFrame><spriteFrame>" + kModel + "z (2).png</spriteFrame></animation>";
-        }
+        const std::pair<const char*, std::string> poses[] = {
+            {"stand", first}, {"stop", first}, {"run", first + second}, {"drive", second + first}};
+        for (const auto& [pose, frames] : poses)
+            xml += std::string("<animation><name>") + kModel + pose + "</name><delay>0.1</delay>" + frames +
+                   "</animation>";
         xml += "</animations>";
         write(std::string("npc/animation/") + kModel + ".xml", xml);
 
