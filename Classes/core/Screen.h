@@ -56,6 +56,8 @@ protected:
 
     void send(const Request& request) { dataManager().call(request); }
     bool sendWait(const Request& request) { return dataManager().callWait(request); }
+    /// A request that starts a battle; see `DataManager::callFight`.
+    bool sendFight(const Request& request) { return dataManager().callFight(request); }
 
 private:
     std::unordered_map<std::string, Handler, engine::StringHash, std::equal_to<>> handlers_;

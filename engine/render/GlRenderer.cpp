@@ -16,7 +16,7 @@ namespace {
 
 static_assert(sizeof(Vertex) == 20, "the vertex layout is handed to GL as it is");
 
-constexpr std::size_t kMaxQuads = 4096;  // 16384 vertices: the most a 16-bit index reaches
+constexpr std::size_t kMaxQuads = 16384;  // 65536 vertices: the most a 16-bit index reaches
 
 constexpr const char* kVertexShader = R"(
 attribute vec2 position;
@@ -32,17 +32,15 @@ void main() {
 }
 )";
 
-// Everything leaves the shader premultiplied; a texture with straight alpha is multiplied here.
+// Every texture of this renderer holds premultiplied colour (they are multiplied on loading), so the fragment work
+// is one multiply; a shader this plain also keeps the fast paths of software rasterisers.
 constexpr const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D picture;
-uniform float straight;
 varying vec2 uv;
 varying vec4 tint;
 void main() {
-    vec4 texel = texture2D(picture, uv);
-    texel.rgb *= mix(1.0, texel.a, straight);
-    gl_FragColor = texel * tint;
+    gl_FragColor = texture2D(picture, uv) * tint;
 }
 )";
 
@@ -87,8 +85,11 @@ Rect intersection(const Rect& a, const Rect& b) {
 }  // namespace
 
 GlRenderer::GlRenderer() {
-    vertices_.reserve(kMaxQuads * 4);
+    vertices_.reserve(4096 * 4);
+    batches_.reserve(512);
+    scissors_.reserve(64);
     clips_.reserve(16);
+    clipScissors_.reserve(16);
     Image white;
     white.width = white.height = 1;
     white.pixels = {255, 255, 255, 255};
@@ -106,6 +107,7 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::surfaceRecreated() {
     markGlContextLost();
     vertices_.clear();
+    batches_.clear();
     createObjects();
 }
 
@@ -125,7 +127,6 @@ void GlRenderer::createObjects() {
     glGetProgramiv(program_, GL_LINK_STATUS, &linked);
     if (!linked) logMessage("shader program did not link");
     mappingUniform_ = glGetUniformLocation(program_, "mapping");
-    straightUniform_ = glGetUniformLocation(program_, "straight");
 
     std::vector<GLushort> indices(kMaxQuads * 6);
     for (std::size_t q = 0; q < kMaxQuads; ++q) {
@@ -143,8 +144,7 @@ void GlRenderer::createObjects() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
     glGenBuffers(1, &vertexBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+    vertexBufferSize_ = 0;
 }
 
 void GlRenderer::beginFrame(int windowWidth, int windowHeight, const ScreenMapping& mapping, Color4 background) {
@@ -158,9 +158,12 @@ void GlRenderer::beginFrame(int windowWidth, int windowHeight, const ScreenMappi
                 static_cast<float>(windowHeight_) / mapping_.scaleY};
     counts_ = {};
     clips_.clear();
+    clipScissors_.clear();
+    scissors_.clear();
     vertices_.clear();
-    texture_ = nullptr;
+    batches_.clear();
     appliedBlending_.reset();
+    appliedScissor_ = -1;
 
     glViewport(0, 0, windowWidth_, windowHeight_);
     glDisable(GL_SCISSOR_TEST);
@@ -168,27 +171,12 @@ void GlRenderer::beginFrame(int windowWidth, int windowHeight, const ScreenMappi
     glDisable(GL_CULL_FACE);
     glClearColor(background.r / 255.0F, background.g / 255.0F, background.b / 255.0F, background.a / 255.0F);
     glClear(GL_COLOR_BUFFER_BIT);
-
-    glUseProgram(program_);
-    // Logical point to clip space: ((offset + p * scale) / window) * 2 - 1.
-    const float w = static_cast<float>(windowWidth_), h = static_cast<float>(windowHeight_);
-    glUniform4f(mappingUniform_, 2 * mapping_.scaleX / w, 2 * mapping_.scaleY / h, 2 * mapping_.offset.x / w - 1,
-                2 * mapping_.offset.y / h - 1);
-    glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, color)));
 }
 
 void GlRenderer::endFrame() {
     flush();
     glDisable(GL_SCISSOR_TEST);
+    appliedScissor_ = -1;
     last_ = counts_;
 }
 
@@ -202,23 +190,43 @@ void GlRenderer::drawQuad(const Texture* texture, const Quad& quad, Blend blend)
     const Texture* source = texture ? texture : white_.get();
     Blending blending = blend == Blend::Additive ? Blending::Additive : Blending::Normal;
     if (blending == Blending::Normal && source->opaque() && allOpaque(quad)) blending = Blending::Off;
-    if (source != texture_ || blending != blending_ || vertices_.size() >= kMaxQuads * 4) {
-        flush();
-        texture_ = source;
-        blending_ = blending;
+    const int scissor = clipScissors_.empty() ? -1 : clipScissors_.back();
+    if (batches_.empty() || batches_.back().texture != source || batches_.back().blending != blending ||
+        batches_.back().scissor != scissor) {
+        batches_.push_back({source, blending, scissor, static_cast<std::uint32_t>(vertices_.size() / 4), 0});
     }
     vertices_.insert(vertices_.end(), std::begin(quad.corners), std::end(quad.corners));
+    ++batches_.back().count;
     ++counts_.quads;
 }
 
 void GlRenderer::flush() {
-    if (vertices_.empty()) return;
-    // Only this renderer's textures can be drawn; the interface lets tests hand in others, which draw nothing.
-    auto* texture = dynamic_cast<GlTexture*>(const_cast<Texture*>(texture_));
-    const unsigned name = texture ? texture->glName() : 0;
-    if (name != 0) {
-        if (appliedBlending_ != blending_) {
-            switch (blending_) {
+    if (batches_.empty()) return;
+    glUseProgram(program_);
+    // Logical point to clip space: ((offset + p * scale) / window) * 2 - 1.
+    const float w = static_cast<float>(windowWidth_), h = static_cast<float>(windowHeight_);
+    glUniform4f(mappingUniform_, 2 * mapping_.scaleX / w, 2 * mapping_.scaleY / h, 2 * mapping_.offset.x / w - 1,
+                2 * mapping_.offset.y / h - 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    // A fresh store each time, so that the driver never waits for the last frame's draws to finish with the old one.
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    vertexBufferSize_ = std::max(vertexBufferSize_, bytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBufferSize_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    std::uint32_t window = 0;
+    pointAttributesAt(window);
+    for (const Batch& batch : batches_) {
+        // Only this renderer's textures can be drawn, which are all premultiplied; others draw nothing.
+        auto* texture = dynamic_cast<GlTexture*>(const_cast<Texture*>(batch.texture));
+        const unsigned name = texture ? texture->glName() : 0;
+        if (name == 0) continue;
+        if (appliedBlending_ != batch.blending) {
+            switch (batch.blending) {
                 case Blending::Off: glDisable(GL_BLEND); break;
                 case Blending::Normal:
                     glEnable(GL_BLEND);
@@ -229,36 +237,41 @@ void GlRenderer::flush() {
                     glBlendFunc(GL_ONE, GL_ONE);
                     break;
             }
-            appliedBlending_ = blending_;
+            appliedBlending_ = batch.blending;
         }
+        applyScissor(batch.scissor);
         glBindTexture(GL_TEXTURE_2D, name);
-        glUniform1f(straightUniform_, texture->premultiplied() ? 0.0F : 1.0F);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                        vertices_.data());
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-        ++counts_.drawCalls;
+        // The attributes point at a window of `kMaxQuads` quads, which the 16-bit indices reach; they move only when
+        // a batch goes past it, which keeps the vertex layout the same from one draw to the next.
+        for (std::uint32_t done = 0; done < batch.count;) {
+            const std::uint32_t first = batch.first + done;
+            if (first < window || first >= window + kMaxQuads) {
+                window = first;
+                pointAttributesAt(window);
+            }
+            const std::uint32_t quads = std::min<std::uint32_t>(batch.count - done, window + kMaxQuads - first);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<void*>(static_cast<std::size_t>(first - window) * 6 * sizeof(GLushort)));
+            ++counts_.drawCalls;
+            done += quads;
+        }
     }
+    batches_.clear();
     vertices_.clear();
 }
 
+void GlRenderer::pointAttributesAt(std::uint32_t firstQuad) {
+    const std::size_t start = static_cast<std::size_t>(firstQuad) * 4 * sizeof(Vertex);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(start + offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(start + offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(start + offsetof(Vertex, color)));
+}
+
 void GlRenderer::pushClip(const Rect& area) {
-    flush();
     clips_.push_back(clips_.empty() ? area : intersection(clips_.back(), area));
-    applyScissor();
-}
-
-void GlRenderer::popClip() {
-    if (clips_.empty()) return;
-    flush();
-    clips_.pop_back();
-    applyScissor();
-}
-
-void GlRenderer::applyScissor() {
-    if (clips_.empty()) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
     const Rect& clip = clips_.back();
     // The logical rectangle in window pixels, through the same scale and letterbox offset as the drawing.
     const float x0 = mapping_.offset.x + clip.minX() * mapping_.scaleX;
@@ -269,12 +282,32 @@ void GlRenderer::applyScissor() {
     const int bottom = static_cast<int>(std::lround(std::min(y0, y1)));
     const int right = static_cast<int>(std::lround(std::max(x0, x1)));
     const int top = static_cast<int>(std::lround(std::max(y0, y1)));
+    scissors_.push_back({left, bottom, std::max(0, right - left), std::max(0, top - bottom)});
+    clipScissors_.push_back(static_cast<int>(scissors_.size()) - 1);
+}
+
+void GlRenderer::popClip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    clipScissors_.pop_back();
+}
+
+void GlRenderer::applyScissor(int index) {
+    if (index == appliedScissor_) return;
+    appliedScissor_ = index;
+    if (index < 0) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const Scissor& s = scissors_[static_cast<std::size_t>(index)];
     glEnable(GL_SCISSOR_TEST);
-    glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
+    glScissor(s.x, s.y, s.width, s.height);
 }
 
 Image GlRenderer::readPixels() {
     flush();
+    glDisable(GL_SCISSOR_TEST);
+    appliedScissor_ = -1;
     Image image;
     image.width = windowWidth_;
     image.height = windowHeight_;

@@ -56,24 +56,38 @@ public:
 
 private:
     enum class Blending : std::uint8_t { Off, Normal, Additive };
+    /// Quads in a row that share their texture, blending and clip.
+    struct Batch {
+        const Texture* texture;
+        Blending blending;
+        int scissor;  // into `scissors_`; -1 for none
+        std::uint32_t first;
+        std::uint32_t count;
+    };
+    struct Scissor {
+        int x, y, width, height;
+    };
 
     void createObjects();
+    /// Uploads the frame's quads at once and draws them batch by batch.
     void flush();
-    void applyScissor();
+    void applyScissor(int index);
+    void pointAttributesAt(std::uint32_t firstQuad);
 
+    // The frame is recorded and drawn at its end, which lets one upload carry all of it.
     std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    std::vector<Scissor> scissors_;
     std::vector<Rect> clips_;
+    std::vector<int> clipScissors_;  // the scissor of each clip in force
     std::shared_ptr<GlTexture> white_;
-    const Texture* texture_ = nullptr;  // of the queued quads
-    unsigned textureName_ = 0;
-    bool straightAlpha_ = false;
-    Blending blending_ = Blending::Normal;
     std::optional<Blending> appliedBlending_;
+    int appliedScissor_ = -1;
     unsigned program_ = 0;
     unsigned vertexBuffer_ = 0;
+    std::size_t vertexBufferSize_ = 0;
     unsigned indexBuffer_ = 0;
     int mappingUniform_ = -1;
-    int straightUniform_ = -1;
     int windowWidth_ = 0;
     int windowHeight_ = 0;
     ScreenMapping mapping_;

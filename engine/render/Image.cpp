@@ -15,6 +15,13 @@ namespace {
 
 std::atomic<bool> pvrPremultiplied{false};
 
+// Larger than any texture a phone takes; a header that claims more is broken, and must not cost that much memory.
+constexpr std::uint32_t kMaxSide = 8192;
+
+bool tooLarge(std::uint64_t width, std::uint64_t height) {
+    return width > kMaxSide || height > kMaxSide;
+}
+
 bool startsWith(std::string_view bytes, std::string_view magic) {
     return bytes.substr(0, magic.size()) == magic;
 }
@@ -34,6 +41,11 @@ std::optional<Image> decodePng(std::string_view bytes, std::string_view name) {
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
         logMessage("bad image: ", name, ": ", png.message);
+        return std::nullopt;
+    }
+    if (tooLarge(png.width, png.height)) {
+        logMessage("bad image: ", name, ": too large");
+        png_image_free(&png);
         return std::nullopt;
     }
     png.format = PNG_FORMAT_RGBA;
@@ -59,14 +71,20 @@ std::optional<Image> decodeJpeg(std::string_view bytes, std::string_view name) {
     Image image;
     bool ok = tjDecompressHeader3(decoder, data, bytes.size(), &width, &height, &subsampling, &colourSpace) == 0 &&
               width > 0 && height > 0;
-    if (ok) {
+    const bool huge = ok && tooLarge(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+    if (ok && !huge) {
         image.width = width;
         image.height = height;
         image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
         // A warning, such as a file that ends early, fails the picture too: half of it is not the picture.
         ok = tjDecompress2(decoder, data, bytes.size(), image.pixels.data(), width, 0, height, TJPF_RGBA, 0) == 0;
     }
-    if (!ok) logMessage("bad image: ", name, ": ", tjGetErrorStr2(decoder));
+    if (huge) {
+        logMessage("bad image: ", name, ": too large");
+        ok = false;
+    } else if (!ok) {
+        logMessage("bad image: ", name, ": ", tjGetErrorStr2(decoder));
+    }
     tjDestroy(decoder);
     if (!ok) return std::nullopt;
     image.opaque = true;
@@ -107,7 +125,7 @@ std::optional<Image> decodePvr(std::string_view bytes, std::string_view name) {
         width = readU32(bytes, 8);
         dataStart = readU32(bytes, 0);
     }
-    if (width == 0 || height == 0 || width > 16384 || height > 16384) return fail("bad size");
+    if (width == 0 || height == 0 || tooLarge(width, height)) return fail("bad size");
     const std::size_t size = std::size_t{width} * height * 4;
     if (dataStart > bytes.size() || bytes.size() - dataStart < size) return fail("pixels cut short");
     Image image;

@@ -1,9 +1,9 @@
-#include "server/Battle.h"
+#include "sample/server/Battle.h"
 
 #include <algorithm>
 
 #include "engine/base/Strings.h"
-#include "server/World.h"
+#include "sample/server/World.h"
 
 namespace server {
 
@@ -256,14 +256,14 @@ bool dungeonFight(std::vector<Fighter> left, std::vector<Fighter> right, std::mt
 }
 
 int fightAgainst(World& world, Player& player, std::vector<Fighter> foes, const std::string& foeCar,
-                 const Reward& prize, JsonOut& answer) {
+                 const std::function<Reward(int result)>& prizeFor, JsonOut& answer) {
     int result = 0;
     answer.object("pk", [&](JsonOut& pk) {
         if (engine::toInt(player.car) > 0) pk.set("lma", player.car);
         if (engine::toInt(foeCar) > 0) pk.set("rma", foeCar);
         result = duel(world.tables(), lineUp(world.tables(), player), std::move(foes), world.random(), pk);
-        if (result <= kLostAbove && !prize.empty())
-            pk.object("drop", [&](JsonOut& drop) { grant(world.tables(), player, prize, drop); });
+        const Reward prize = prizeFor(result);
+        if (!prize.empty()) pk.object("drop", [&](JsonOut& drop) { grant(world.tables(), player, prize, drop); });
     });
     return result;
 }

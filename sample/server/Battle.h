@@ -3,14 +3,15 @@
 // The battles: a small simulation of the fighters' values, seeded by the world, written as the reports that the
 // client plays back.
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "server/Json.h"
-#include "server/Player.h"
-#include "server/Rules.h"
-#include "server/Tables.h"
+#include "sample/server/Json.h"
+#include "sample/server/Player.h"
+#include "sample/server/Rules.h"
+#include "sample/server/Tables.h"
 
 namespace server {
 
@@ -50,9 +51,9 @@ void writeFighter(const Fighter& fighter, JsonOut& out);
 
 class World;
 
-/// Fights the player's line-up against `foes` and writes the answer's "pk". A win gives the player `prize`, written
-/// as the report's "drop". Returns the result code.
+/// Fights the player's line-up against `foes` and writes the answer's "pk". The player gets the reward that
+/// `prizeFor` gives for the result code, written as the report's "drop". Returns the result code.
 int fightAgainst(World& world, Player& player, std::vector<Fighter> foes, const std::string& foeCar,
-                 const Reward& prize, JsonOut& answer);
+                 const std::function<Reward(int result)>& prizeFor, JsonOut& answer);
 
 }  // namespace server

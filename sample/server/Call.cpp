@@ -1,4 +1,4 @@
-#include "server/Call.h"
+#include "sample/server/Call.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "server/GameServer.h"
+#include "sample/server/GameServer.h"
 
 #include <thread>
 
@@ -6,8 +6,8 @@
 #include <sys/socket.h>
 
 #include "engine/base/Log.h"
-#include "server/Services.h"
-#include "server/Texts.h"
+#include "sample/server/Services.h"
+#include "sample/server/Texts.h"
 
 namespace server {
 
@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kPath = "/php/game/index.php";
 constexpr std::size_t kLargestBody = 64 * 1024;
+constexpr const char* kJson = "application/json; charset=utf-8";
 
 bool admits(const Method& method, const Call& call, const Player* caller) {
     switch (method.access) {
@@ -42,7 +43,11 @@ GameServer::GameServer(World world) : world_(std::move(world)), http_(std::make_
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     http_->Post(kPath, [this](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(answer(request.body), "application/json; charset=utf-8");
+        response.set_content(answer(request.body), kJson);
+    });
+    // Another path, another method or a body too large still get an answer that the client can read.
+    http_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        response.set_content(error(text::kBadRequest), kJson);
     });
 }
 
@@ -60,9 +65,11 @@ std::string GameServer::answer(std::string_view body) {
     Answer answer(call->method);
     Player* caller = method->access == Access::Anyone ? nullptr : world_.bySession(call->sid);
     if (!admits(*method, *call, caller)) {
-        answer.refuse(caller != nullptr && !caller->hasRole() ? text::kNoRole : text::kSessionLost);
+        const bool roleless = caller != nullptr && call->value(0) == caller->uid && !caller->hasRole();
+        answer.refuse(roleless ? text::kNoRole : text::kSessionLost);
         return answer.text();
     }
+    if (caller != nullptr) world_.catchUp(*caller);
     Exchange exchange{world_, *call, caller, answer};
     method->handler(exchange);
     return answer.text();

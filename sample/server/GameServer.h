@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/World.h"
+#include "sample/server/World.h"
 
 namespace httplib {
 class Server;

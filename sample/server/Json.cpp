@@ -1,4 +1,4 @@
-#include "server/Json.h"
+#include "sample/server/Json.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -62,11 +62,6 @@ JsonOut& JsonOut::pushArray(const Fill& fill) {
     return *this;
 }
 
-bool JsonOut::has(std::string_view key) const {
-    return value_.IsObject() && value_.FindMember(rapidjson::StringRef(
-                                    key.data(), static_cast<rapidjson::SizeType>(key.size()))) != value_.MemberEnd();
-}
-
 Answer::Answer(std::string_view type) : document_(rapidjson::kObjectType), out_(document_, document_.GetAllocator()) {
     out_.set("type", type);
 }
@@ -76,10 +71,6 @@ void Answer::refuse(std::string_view textId) {
     document_.SetObject();
     out_.put("type", rapidjson::Value(type, document_.GetAllocator()));
     out_.set("msg", textId);
-}
-
-bool Answer::refused() const {
-    return out_.has("msg");
 }
 
 std::string Answer::text() const {

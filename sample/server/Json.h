@@ -37,7 +37,6 @@ public:
     JsonOut& pushObject(const Fill& fill);
     JsonOut& pushArray(const Fill& fill);
 
-    bool has(std::string_view key) const;
     Allocator& allocator() { return allocator_; }
 
 private:
@@ -53,7 +52,6 @@ public:
     JsonOut& out() { return out_; }
     /// Turns the answer into a refusal: the client shows the text of `textId` and reads nothing else of it.
     void refuse(std::string_view textId);
-    bool refused() const;
     std::string text() const;
 
 private:

@@ -44,13 +44,15 @@ struct Player {
     int exp = 0;  // experience within the level
     std::int64_t gold = 0;
     std::int64_t silver = 0;
-    std::int64_t physical = 0;  // stamina
-    std::int64_t power = 0;     // martial soul
+    std::int64_t physical = 0;      // stamina
+    std::int64_t staminaSince = 0;  // server time from which stamina is regained
+    std::int64_t power = 0;         // martial soul
     std::int64_t social = 0;
     std::int64_t ganwu = 0;  // insight
     int vip = 0;
     int iron = 0;
     std::string story;
+    int storyLosses = 0;  // battles lost in a row at the current story step
     std::string car = "0";
     std::string area;  // the town area last entered
 

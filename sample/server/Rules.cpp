@@ -1,4 +1,4 @@
-#include "server/Rules.h"
+#include "sample/server/Rules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "server/Json.h"
-#include "server/Player.h"
-#include "server/Tables.h"
+#include "sample/server/Json.h"
+#include "sample/server/Player.h"
+#include "sample/server/Tables.h"
 
 namespace server {
 

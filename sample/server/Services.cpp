@@ -1,4 +1,4 @@
-#include "server/Services.h"
+#include "sample/server/Services.h"
 
 #include "engine/base/Immortal.h"
 
@@ -21,10 +21,6 @@ void Services::add(std::string name, Method method) {
 const Method* Services::find(std::string_view name) {
     const auto found = registry().find(name);
     return found == registry().end() ? nullptr : &found->second;
-}
-
-const std::map<std::string, Method, std::less<>>& Services::all() {
-    return registry();
 }
 
 Registration::Registration(std::string_view service, std::initializer_list<std::pair<const char*, Method>> methods) {

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <utility>
 
-#include "server/Call.h"
-#include "server/Json.h"
-#include "server/World.h"
+#include "sample/server/Call.h"
+#include "sample/server/Json.h"
+#include "sample/server/World.h"
 
 namespace server {
 
@@ -50,7 +50,6 @@ class Services {
 public:
     static void add(std::string name, Method method);
     static const Method* find(std::string_view name);
-    static const std::map<std::string, Method, std::less<>>& all();
 };
 
 struct Registration {

@@ -1,4 +1,4 @@
-#include "server/Tables.h"
+#include "sample/server/Tables.h"
 
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"

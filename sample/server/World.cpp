@@ -1,10 +1,10 @@
-#include "server/World.h"
+#include "sample/server/World.h"
 
 #include <algorithm>
 #include <chrono>
 
 #include "engine/base/Strings.h"
-#include "server/Rules.h"
+#include "sample/server/Rules.h"
 
 namespace server {
 
@@ -18,7 +18,10 @@ constexpr const char* kFirstSkill = "5001";
 constexpr const char* kFirstHall = "6001";
 constexpr int kOnlineRows = 7000;
 constexpr int kRivals = 8;
-constexpr int kSecondStoryAbove = 51;  // the level above which the client reads the second story table
+constexpr std::int64_t kStaminaSeconds = 300;  // a point of stamina comes back in this time
+constexpr std::int64_t kStaminaLimit = 100;    // up to this much
+constexpr int kFirstGear = 1, kLastGear = 5;   // item types that a hero wears: weapon, armour, helmet, boots, ring
+constexpr int kSecondStoryAbove = 51;          // the level above which the client reads the second story table
 constexpr const char* kFallbackNames[] = {"Lin", "Yue", "Chen", "Feng", "Bai", "Qing", "Mo", "Han"};
 
 std::int64_t steadySeconds() {
@@ -82,6 +85,13 @@ Player* World::bySession(std::string_view sid) {
     return found == sessions_.end() ? nullptr : find(found->second);
 }
 
+void World::catchUp(Player& player) const {
+    const std::int64_t points = (now() - player.staminaSince) / kStaminaSeconds;
+    if (points <= 0) return;
+    player.staminaSince += points * kStaminaSeconds;
+    if (player.physical < kStaminaLimit) player.physical = std::min(kStaminaLimit, player.physical + points);
+}
+
 bool World::nameTaken(std::string_view name) const {
     return std::ranges::any_of(players_, [name](const Player& player) { return player.name == name; });
 }
@@ -115,6 +125,7 @@ void World::createRole(Player& player, std::string mid, std::string name) {
     player.gold = 50 * (level - 1);
     player.silver = 1000 + 3000 * (level - 1);
     player.physical = 50 + level;
+    player.staminaSince = now();
     player.power = 100 * (level - 1);
     player.hall = kFirstHall;
     recruit(player, player.mid);
@@ -164,7 +175,7 @@ void World::equip(Player& player) {
     for (const std::string_view id : tables_.matter.ids()) {
         const rpg::Row item = tables_.matter.find(id);
         const int type = item.integer("type");
-        if (type < 1 || type > 6 || item.integer("level") > player.level) continue;
+        if (type < kFirstGear || type > kLastGear || item.integer("level") > player.level) continue;
         pieces.try_emplace(type, id);
     }
     for (const auto& [type, mid] : pieces) player.items.push_back({player.newId(), mid, lead.id});

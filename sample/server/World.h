@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "server/Player.h"
-#include "server/Tables.h"
+#include "sample/server/Player.h"
+#include "sample/server/Tables.h"
 
 namespace server {
 
@@ -41,6 +41,9 @@ public:
     /// A new random session id for the player; an earlier one of the same player ends.
     std::string openSession(const Player& player);
     Player* bySession(std::string_view sid);
+
+    /// Brings what grows with time up to now: a point of stamina every few minutes, up to a limit.
+    void catchUp(Player& player) const;
 
     bool nameTaken(std::string_view name) const;
     /// Gives the account its role, at the level of the settings, with what a player of that level would have.

@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "engine/base/CommandLine.h"
-#include "server/ChatRelay.h"
-#include "server/GameServer.h"
+#include "sample/server/ChatRelay.h"
+#include "sample/server/GameServer.h"
 
 namespace {
 
@@ -52,8 +52,7 @@ int main(int argc, char** argv) {
     game.world().setMoveListener([&chat](std::string_view uid, std::string_view descriptor, std::string_view area) {
         chat.movePlayer(uid, descriptor, area);
     });
-    if (!chat.start(host, kChatPort, error))
-        return options.fail("cannot relay chat on " + host + ":" + std::to_string(kChatPort) + ": " + error);
+    if (!chat.start(host, kChatPort, error)) return options.fail(error);
 
     std::cout << "http://" << host << ':' << *bound << std::endl;
     game.run();

@@ -86,6 +86,18 @@ TEST_F(RenderTest, BatchesByTextureAndSkipsWhatTheWindowDoesNotShow) {
     EXPECT_EQ(renderer_->lastFrame().drawCalls, 4);
 }
 
+TEST_F(RenderTest, BatchLongerThanTheIndicesReachIsDrawnWhole) {
+    auto white = GlTexture::fromImage(solid(2, 2, {255, 255, 255, 255}), "white");
+    begin();
+    for (int i = 0; i < 20000; ++i) renderer_->drawQuad(white.get(), rectQuad({0, 0, 40, 40}, {0, 0, 255, 255}));
+    renderer_->drawQuad(white.get(), rectQuad({800, 400, 40, 40}, {255, 0, 0, 255}));
+    const Image frame = end();
+    EXPECT_TRUE(near(pixel(frame, 205, 105), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(frame, 5, 5), {0, 0, 255, 255}));
+    EXPECT_EQ(renderer_->lastFrame().quads, 20001);
+    EXPECT_EQ(renderer_->lastFrame().drawCalls, 2);
+}
+
 TEST_F(RenderTest, OpaqueQuadAtPartialOpacityStillBlends) {
     auto opaque = GlTexture::fromImage(solid(2, 2, {255, 255, 255, 255}), "white");
     begin({0.25F, 0.25F, {0, 0}}, {0, 0, 0, 255});
@@ -174,6 +186,16 @@ TEST(ImageTest, OldPvrFollowsThePremultipliedSetting) {
     EXPECT_EQ(premultiplied->pixels[0], 128);
 }
 
+// The checksum of a PNG chunk: CRC-32 over its type and data.
+std::uint32_t pngCrc(std::string_view bytes) {
+    std::uint32_t crc = 0xffffffff;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
 TEST(ImageTest, BrokenFilesGiveNothingAndOneLine) {
     TempFolder folder;
     const std::string png = encodePng(solid(64, 64, {1, 2, 3, 255})).value();
@@ -187,10 +209,24 @@ TEST(ImageTest, BrokenFilesGiveNothingAndOneLine) {
         {"text.png", "<plist version=\"1.0\"></plist>"},
         {"empty.png", ""},
         {"cut.pvr", std::string("PVR\x03", 4) + std::string(20, '\0')},
+        {"huge.png", encodePng(solid(1, 1, {1, 2, 3, 255})).value()},  // its header is made to claim 999999 x 999999
     };
     for (const auto& c : cases) {
         LogCapture log;
-        const std::string path = folder.write(c.name, c.bytes);
+        std::string bytes = c.bytes;
+        if (std::string_view(c.name) == "huge.png") {
+            // The size in the header chunk, big-endian, with the chunk's checksum made again to match.
+            for (const std::size_t at : {16U, 20U}) {  // width and height: 999999 each, within what libpng allows
+                bytes[at] = 0;
+                bytes[at + 1] = 0x0f;
+                bytes[at + 2] = 0x42;
+                bytes[at + 3] = 0x3f;
+            }
+            const std::uint32_t crc = pngCrc(std::string_view(bytes).substr(12, 17));
+            for (int i = 0; i < 4; ++i)
+                bytes[29 + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (24 - 8 * i));
+        }
+        const std::string path = folder.write(c.name, bytes);
         EXPECT_FALSE(TextureCache::instance().load(path)) << c.name;
         EXPECT_EQ(log.lines.size(), 1U) << c.name;
     }

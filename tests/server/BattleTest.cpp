@@ -4,7 +4,7 @@
 
 #include "Served.h"
 #include "engine/base/Strings.h"
-#include "server/Battle.h"
+#include "sample/server/Battle.h"
 
 namespace servertest {
 
@@ -81,6 +81,7 @@ TEST(Battles, AWonStoryBattleRewardsThePlayerAndMovesTheStoryOn) {
     const Value& pk = answer["pk"];
     EXPECT_LE(pk["win"].GetInt(), 3);
     EXPECT_EQ(text(answer, "id"), "30003");
+    EXPECT_EQ(answer["call"].GetInt(), 1);  // the bandit is a boss, whose fall the town hears of
     // Before the reward: one stamina spent. The reward set 7001 brings 50 experience, a level of 40 and 10 over.
     EXPECT_EQ(text(answer["ck"], "physical"), "50");
     EXPECT_EQ(text(answer["ck"], "level"), "1");
@@ -107,9 +108,23 @@ TEST(Battles, ALostStoryBattleSaysWhyAndLeavesTheStoryWhereItWas) {
     EXPECT_GT(answer["pk"]["win"].GetInt(), 3);
     EXPECT_EQ(answer["pk"]["right"].Size(), 2u);
     EXPECT_TRUE(answer["lost"].IsInt());
-    EXPECT_FALSE(answer["pk"].HasMember("drop"));
+    // Some experience, less than a win's, and nothing else.
+    const Value& drop = answer["pk"]["drop"];
+    EXPECT_GT(drop["oriexp"].GetInt(), 0);
+    EXPECT_LT(drop["oriexp"].GetInt(), 10 * 2 + 20);  // what a win of this step brings at level 2
+    EXPECT_FALSE(drop.HasMember("silver"));
     EXPECT_FALSE(answer.HasMember("id"));
+    EXPECT_FALSE(answer.HasMember("call"));
     EXPECT_EQ(text(served.call(role, "LoginService.login", role.uid), "story"), "30003");
+
+    // Each loss in a row brings the foes back a tenth weaker, down to half their strength.
+    const int full = answer["pk"]["right"][0]["hp_all"].GetInt();
+    std::vector<int> strength;
+    for (int again = 0; again < 6; ++again) {
+        const auto retry = served.call(role, "StoryService.fightStory", role.uid + ",1003");
+        strength.push_back(retry["pk"]["right"][0]["hp_all"].GetInt() * 10 / full);
+    }
+    EXPECT_THAT(strength, testing::ElementsAre(9, 8, 7, 6, 5, 5));
 }
 
 TEST(Battles, AStoryBattleAwayFromTheStoryIsRefused) {
@@ -121,7 +136,23 @@ TEST(Battles, AStoryBattleAwayFromTheStoryIsRefused) {
         EXPECT_FALSE(answer.HasMember("pk"));
     }
     EXPECT_EQ(text(served.call(role, "StoryService.playStory", role.uid + ",30002"), "msg"), "49008");
+    // A talk is not fought through, nor a fight talked through.
+    EXPECT_EQ(text(served.call(role, "StoryService.fightStory", role.uid + ",1001"), "msg"), "49008");
+    served.call(role, "StoryService.playStory", role.uid + ",30001");
+    EXPECT_EQ(text(served.call(role, "StoryService.playStory", role.uid + ",30002"), "msg"), "49008");
     EXPECT_EQ(text(served.call(role, "LoginService.login", role.uid), "physical"), "51");
+}
+
+TEST(Battles, StaminaRunsOutAndComesBackWithTime) {
+    Served served;
+    const Role role = served.newRole("phone-1", "Hero");
+    served.call(role, "StoryService.playStory", role.uid + ",30001");
+    served.change(role, [](server::Player& player) { player.physical = 0; });
+    EXPECT_EQ(text(served.call(role, "StoryService.fightStory", role.uid + ",1002"), "msg"), "41005");
+    served.wait(299);
+    EXPECT_EQ(text(served.call(role, "StoryService.fightStory", role.uid + ",1002"), "msg"), "41005");
+    served.wait(1);
+    EXPECT_TRUE(served.call(role, "StoryService.fightStory", role.uid + ",1002").HasMember("pk"));
 }
 
 TEST(Battles, ATownDuelAgainstAnotherPlayerHasBothLineUps) {

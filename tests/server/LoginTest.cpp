@@ -65,6 +65,8 @@ TEST(Login, ARefusedNameIsANoticeAndLeavesTheAccountWithoutARole) {
         {"", "49006"},
         // The comma is escaped, so the name is one value that holds a comma, which names may not.
         {"Li%2CBai", "49006"},
+        {"Li%0ABai", "49006"},
+        {"Li%E6%B1", "49006"},  // a character cut short
         {"Twenty-five+bytes+is+long", "41011"},
     };
     for (const auto& [name, notice] : cases) {
@@ -136,6 +138,7 @@ TEST(Requests, WhatCannotBeReadGetsAnErrorAnswer) {
         "type=LoginService.checkUser&value=%4",
         "type=Nobody.nothing&value=1",
         std::string("type=LoginService.check\0User&value=1,947", 40),
+        "type=LoginService.checkUser&value=" + std::string(100000, 'x') + ",947",
     };
     for (const std::string& body : cases) {
         const auto answer = served.post(body);

@@ -32,15 +32,15 @@ std::string writeTables() {
     const auto config = root / "config";
     // The first column of every file is a comment.
     write(config / "story.txt",
-          "c^id^target^guide^drop\n"
-          "s^30001^1001^500001^0\n"
-          "s^30002^1002^500010^7001\n"
-          "s^30003^1003^500020^0\n");
+          "c^id^target^guide^drop^kind\n"
+          "s^30001^1001^500001^0^talk\n"
+          "s^30002^1002^500010^7001^fight\n"
+          "s^30003^1003^500020^0^fight\n");
     write(config / "target.txt",
-          "c^id^ui^x^name^iconId^level^team\n"
-          "t^1001^10000^900^Elder^30001^1^0\n"
-          "t^1002^10000^1500^Bandit^30002^1^30002\n"
-          "t^1003^10000^2000^Chief^30003^30^30003|30003\n");
+          "c^id^ui^x^name^iconId^level^team^boss\n"
+          "t^1001^10000^900^Elder^30001^1^0^0\n"
+          "t^1002^10000^1500^Bandit^30002^1^30002^1\n"
+          "t^1003^10000^2000^Chief^30003^30^30003|30003^1\n");
     write(config / "npc.txt",
           "c^id^name^iconId^grade^type^attack^defense^hp\n"
           "n^40001^Hero^40001^1^1^60^20^500\n"

@@ -4,13 +4,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include <httplib.h>
 #include <rapidjson/document.h>
 
-#include "server/GameServer.h"
+#include "sample/server/GameServer.h"
 
 namespace servertest {
 
@@ -35,6 +36,13 @@ public:
     rapidjson::Document call(const Role& role, const std::string& method, const std::string& values);
     /// Through the login check and role creation to the login; `uin` is the platform's user id.
     Role newRole(const std::string& uin, const std::string& name);
+
+    /// Changes a player on the server, between requests.
+    template <class Change>
+    void change(const Role& role, Change&& what) {
+        const std::lock_guard hold(game_.lock());
+        what(*game_.world().find(role.uid));
+    }
 
     /// Moves the server's clock on.
     void wait(std::int64_t seconds) { clock_ += seconds; }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "server/Rules.h"
-#include "server/Services.h"
-#include "server/Texts.h"
+#include "sample/server/Rules.h"
+#include "sample/server/Services.h"
+#include "sample/server/Texts.h"
 
 namespace server {
 

@@ -1,9 +1,9 @@
 // Gifts. The online reward: eight steps, each taken after its waiting time in the town.
 
 #include "engine/base/Strings.h"
-#include "server/Rules.h"
-#include "server/Services.h"
-#include "server/Texts.h"
+#include "sample/server/Rules.h"
+#include "sample/server/Services.h"
+#include "sample/server/Texts.h"
 
 namespace server {
 

@@ -1,6 +1,6 @@
 // Gold, which comes from recharging: the client asks for the balance after a payment.
 
-#include "server/Services.h"
+#include "sample/server/Services.h"
 
 namespace server {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/base/Strings.h"
-#include "server/Services.h"
-#include "server/Texts.h"
+#include "sample/server/Services.h"
+#include "sample/server/Texts.h"
 
 namespace server {
 

@@ -1,7 +1,7 @@
 // The heroes of a player. Screens that change heroes ask for the combat power as they close.
 
-#include "server/Rules.h"
-#include "server/Services.h"
+#include "sample/server/Rules.h"
+#include "sample/server/Services.h"
 
 namespace server {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "engine/base/Strings.h"
-#include "server/Rules.h"
-#include "server/Services.h"
-#include "server/Texts.h"
+#include "sample/server/Rules.h"
+#include "sample/server/Services.h"
+#include "sample/server/Texts.h"
 
 namespace server {
 
@@ -31,9 +31,15 @@ constexpr Notice kNotices[] = {
 };
 
 bool acceptableName(std::string_view name) {
-    return !name.empty() && std::ranges::none_of(name, [](char c) {
+    const bool plain = std::ranges::none_of(name, [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == '^' || c == ',' || c == '|' || c == '\x7f';
     });
+    // Other players' screens show the name: it must be whole UTF-8.
+    const auto characters = engine::utf8Characters(name);
+    const bool whole = std::ranges::none_of(characters, [](std::string_view character) {
+        return character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80;
+    });
+    return !name.empty() && plain && whole;
 }
 
 /// The members with which the client builds a character that walks the town.

@@ -1,17 +1,26 @@
 // The story: a chain of steps, each at one NPC, that the player either talks through or fights through.
 
+#include <algorithm>
+
 #include "engine/base/Strings.h"
-#include "server/Battle.h"
-#include "server/Services.h"
-#include "server/Texts.h"
+#include "sample/server/Battle.h"
+#include "sample/server/Services.h"
+#include "sample/server/Texts.h"
 
 namespace server {
 
 namespace {
 
 constexpr int kStaminaPerFight = 1;
+// A step's "kind", where the table gives one: a step is either talked or fought through.
+constexpr std::string_view kTalk = "talk", kFight = "fight";
 // The reason given with a lost story battle: the player is too weak yet.
 constexpr int kLostTooWeak = 1;
+// A lost story battle brings this share of the step's experience.
+constexpr int kLessonShare = 3;
+constexpr int kCallBossBeaten = 1;  // the chat notice that names the player and the beaten boss
+constexpr int kWeakerPerLoss = 10;  // percent of the foes' attack and hit points
+constexpr int kWeakestPercent = 50;
 
 /// The reward of a step: its reward set, or experience and silver that grow with the level.
 Reward stepReward(const World& world, const rpg::Row& step, int level) {
@@ -23,7 +32,10 @@ Reward stepReward(const World& world, const rpg::Row& step, int level) {
     return reward;
 }
 
-std::vector<Fighter> foesAt(const World& world, const rpg::Row& target, int playerLevel) {
+/// The foes of a step. Each battle lost in a row at the step brings them back a little weaker, so that no step
+/// stops the story for good.
+std::vector<Fighter> foesAt(const World& world, const rpg::Row& target, int playerLevel, int losses) {
+    const int percent = std::max(kWeakestPercent, 100 - kWeakerPerLoss * std::min(losses, 100));
     const int level = target.integer("level") > 0 ? target.integer("level") : playerLevel;
     std::vector<std::string> models;
     const std::string team = target.text("team");
@@ -36,6 +48,8 @@ std::vector<Fighter> foesAt(const World& world, const rpg::Row& target, int play
         Fighter fighter = foe(world.tables(), models[i], level, engine::concat("foe", i + 1));
         if (fighter.name.empty()) fighter.name = target.text("name");
         fighter.position = std::to_string(i + 1);
+        fighter.stats.attack = fighter.stats.attack * percent / 100;
+        fighter.hpAll = fighter.hp = std::max(1, fighter.hpAll * percent / 100);
         foes.push_back(std::move(fighter));
     }
     return foes;
@@ -44,7 +58,7 @@ std::vector<Fighter> foesAt(const World& world, const rpg::Row& target, int play
 void fightStory(Exchange& ex) {
     Player& me = ex.me();
     const rpg::Row step = ex.world.tables().storyStep(me.story);
-    if (!step || step.text("target") != ex.value(1)) return ex.refuse(text::kNotThisStep);
+    if (!step || step.text("target") != ex.value(1) || step.text("kind") == kTalk) return ex.refuse(text::kNotThisStep);
     if (me.physical < kStaminaPerFight) return ex.refuse(text::kNoStamina);
     me.physical -= kStaminaPerFight;
 
@@ -56,20 +70,33 @@ void fightStory(Exchange& ex) {
             .set("exp", std::to_string(me.exp));
     });
     const rpg::Row target = ex.world.tables().target.find(ex.value(1));
-    const int result = fightAgainst(ex.world, me, foesAt(ex.world, target, me.level), "0",
-                                    stepReward(ex.world, step, me.level), ex.out());
+    const Reward reward = stepReward(ex.world, step, me.level);
+    const int result = fightAgainst(
+        ex.world, me, foesAt(ex.world, target, me.level, me.storyLosses), "0",
+        [&](int outcome) {
+            if (outcome <= kLostAbove) return reward;
+            // A lost fight still teaches a little, so that a step too hard today can be won after a few tries.
+            Reward lesson;
+            lesson.exp = reward.exp / kLessonShare;
+            return lesson;
+        },
+        ex.out());
     if (result > kLostAbove) {
+        ++me.storyLosses;
         ex.out().set("lost", kLostTooWeak);
         return;
     }
+    me.storyLosses = 0;
     me.story = ex.world.nextStory(me.story);
     ex.out().set("id", me.story);
+    // The town hears of a boss beaten.
+    if (target.integer("boss") > 0) ex.out().set("call", kCallBossBeaten);
 }
 
 void playStory(Exchange& ex) {
     Player& me = ex.me();
     const rpg::Row step = ex.world.tables().storyStep(me.story);
-    if (!step || ex.value(1) != me.story) return ex.refuse(text::kNotThisStep);
+    if (!step || ex.value(1) != me.story || step.text("kind") == kFight) return ex.refuse(text::kNotThisStep);
     const Reward reward = rewardOf(ex.world.tables(), step.text("drop"));
     me.story = ex.world.nextStory(me.story);
     ex.out().set("id", me.story);

@@ -1,0 +1,753 @@
+#include "Painters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "Random.h"
+
+namespace pack {
+
+Colour toneNamed(const std::string& word, Colour fallback) {
+    if (!word.starts_with('@')) return fallback;
+    return colourNamed(word.substr(1)).value_or(fallback);
+}
+
+namespace {
+
+using palette::gold;
+using palette::ink;
+using palette::parchment;
+
+/// The words of a picture without a leading "@tone", and the tone.
+struct Words {
+    Colour tone;
+    std::vector<std::string> rest;
+
+    Words(const Picture& picture, Colour fallback) : tone(fallback) {
+        rest = picture.words;
+        if (!rest.empty() && rest.front().starts_with('@')) {
+            tone = toneNamed(rest.front(), fallback);
+            rest.erase(rest.begin());
+        }
+    }
+    std::string at(std::size_t i) const { return i < rest.size() ? rest[i] : ""; }
+    std::string from(std::size_t i) const {
+        std::string out;
+        for (; i < rest.size(); ++i) out += (out.empty() ? "" : " ") + rest[i];
+        return out;
+    }
+};
+
+double W(const Canvas& c) {
+    return c.width();
+}
+double H(const Canvas& c) {
+    return c.height();
+}
+
+/// A lacquered plate: a gradient body, a dark edge and a gold rim inside it.
+void lacquer(cairo_t* cr, double x, double y, double w, double h, double radius, Colour body, bool pressed) {
+    const Colour top = pressed ? body.darker(0.25) : body.lighter(0.18);
+    const Colour bottom = pressed ? body.darker(0.05) : body.darker(0.3);
+    roundedRect(cr, x, y, w, h, radius);
+    fillVertical(cr, y, y + h, top, bottom);
+    setColour(cr, ink);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    roundedRect(cr, x + 3, y + 3, w - 6, h - 6, std::max(1.0, radius - 3));
+    setColour(cr, (pressed ? gold.lighter(0.3) : gold).alpha(0.9));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    if (!pressed) {  // a soft shine across the upper half
+        roundedRect(cr, x + 5, y + 4, w - 10, h * 0.38, std::max(1.0, radius - 4));
+        setColour(cr, palette::white.alpha(0.16));
+        cairo_fill(cr);
+    }
+}
+
+Colour stateTone(const Picture& picture, Colour tone) {
+    if (picture.state == "off") return palette::slate.lighter(0.1);
+    return tone;
+}
+
+TextStyle captionStyle(const Picture& picture, double size) {
+    TextStyle style;
+    style.size = size;
+    style.fill = picture.state == "off" ? Colour{0.78, 0.78, 0.76} : palette::white;
+    style.outline = std::max(1.5, size / 12);
+    style.outlineColour = ink;
+    return style;
+}
+
+bool button(Canvas& c, const Picture& p, std::string&) {
+    const Words words(p, palette::vermilion);
+    const bool pressed = p.state == "over";
+    const double inset = pressed ? 2 : 1;
+    lacquer(c.cr(), inset, inset + (pressed ? 1 : 0), W(c) - inset * 2, H(c) - inset * 2 - 1,
+            std::min(H(c), W(c)) * 0.28, stateTone(p, words.tone), pressed);
+    const std::string caption = words.from(0);
+    const double size = std::min(H(c) * 0.62, 40.0);
+    drawText(c.cr(), caption, captionStyle(p, size), W(c) / 2, H(c) / 2 + (pressed ? 1.5 : 0), W(c) - 14, H(c) * 0.62);
+    return true;
+}
+
+bool roundButton(Canvas& c, const Picture& p, std::string&) {
+    const Words words(p, palette::indigo);
+    cairo_t* cr = c.cr();
+    const bool pressed = p.state == "over";
+    const double r = std::min(W(c), H(c)) / 2 - 2;
+    const double cx = W(c) / 2;
+    const double cy = H(c) / 2 + (pressed ? 1 : 0);
+    const Colour tone = stateTone(p, words.tone);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    fillVertical(cr, cy - r, cy + r, pressed ? tone.darker(0.2) : tone.lighter(0.2), tone.darker(pressed ? 0.1 : 0.35));
+    setColour(cr, ink);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, r - 4, 0, 2 * M_PI);
+    setColour(cr, pressed ? gold.lighter(0.4) : gold);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    const std::string caption = words.from(1);
+    const double emblemSize = r * (caption.empty() ? 1.1 : 0.9);
+    {
+        Saved saved(cr);
+        if (p.state == "off") cairo_push_group(cr);
+        drawEmblem(cr, words.at(0), cx, cy - (caption.empty() ? 0 : r * 0.2), emblemSize);
+        if (p.state == "off") {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, 0.45);
+        }
+    }
+    if (!caption.empty()) {
+        const double band = std::max(12.0, r * 0.5);
+        roundedRect(cr, cx - r * 0.95, cy + r * 0.42, r * 1.9, band, band / 2);
+        setColour(cr, ink.alpha(0.78));
+        cairo_fill(cr);
+        drawText(cr, caption, captionStyle(p, band * 0.95), cx, cy + r * 0.42 + band / 2, r * 1.8, band * 0.78);
+    }
+    return true;
+}
+
+/// A nine-slice friendly panel: plain centre, border and corner ornaments within 18 pixels of the edge.
+void panelBody(cairo_t* cr, double w, double h, bool dark, Colour tone, bool openRight, std::string_view seed) {
+    const Colour fill = dark ? ink.mix(tone, 0.18).alpha(0.94) : parchment;
+    const double right = openRight ? w + 8 : w - 2;
+    roundedRect(cr, 2, 2, right - 2, h - 4, 9);
+    setColour(cr, fill);
+    cairo_fill_preserve(cr);
+    setColour(cr, dark ? gold.darker(0.2) : palette::wood);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    roundedRect(cr, 7, 7, right - 12, h - 14, 5);
+    setColour(cr, (dark ? gold : palette::wood).alpha(0.7));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    if (!dark) {
+        Saved saved(cr);
+        roundedRect(cr, 4, 4, right - 6, h - 8, 8);
+        cairo_clip(cr);
+        paperGrain(cr, static_cast<int>(w), static_cast<int>(h), seed, 0.08);
+    }
+    // Corner knots.
+    const double corners[][2] = {{11, 11}, {w - 11, 11}, {11, h - 11}, {w - 11, h - 11}};
+    for (const auto& corner : corners) {
+        if (openRight && corner[0] > w / 2) continue;
+        cairo_rectangle(cr, corner[0] - 3, corner[1] - 3, 6, 6);
+        setColour(cr, dark ? gold : palette::vermilion);
+        cairo_fill(cr);
+    }
+}
+
+bool panel(Canvas& c, const Picture& p, std::string&) {
+    const Words words(p, palette::wood);
+    panelBody(c.cr(), W(c), H(c), words.at(0) != "light", words.tone, words.at(1) == "half", p.name);
+    return true;
+}
+
+bool frame(Canvas& c, const Picture& p, std::string&) {
+    const Words words(p, gold);
+    cairo_t* cr = c.cr();
+    const double w = W(c);
+    const double h = H(c);
+    const double t = std::clamp(std::min(w, h) * 0.07, 3.0, 8.0);
+    if (words.at(0) == "tinted") {
+        roundedRect(cr, t, t, w - 2 * t, h - 2 * t, t);
+        setColour(cr, parchment.alpha(0.35));
+        cairo_fill(cr);
+    }
+    // Border ring with a see-through centre.
+    roundedRect(cr, 1, 1, w - 2, h - 2, t * 1.4);
+    roundedRect(cr, t + 1, t + 1, w - 2 * t - 2, h - 2 * t - 2, t * 0.6);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    fillVertical(cr, 0, h, words.tone.lighter(0.3), words.tone.darker(0.3));
+    cairo_new_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    roundedRect(cr, 1, 1, w - 2, h - 2, t * 1.4);
+    setColour(cr, ink);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    // Brackets at the corners.
+    const double b = std::min(w, h) * 0.22;
+    setColour(cr, words.tone.lighter(0.5));
+    cairo_set_line_width(cr, std::max(1.5, t * 0.4));
+    for (const double sx : {0.0, 1.0}) {
+        for (const double sy : {0.0, 1.0}) {
+            const double x = sx ? w - t * 0.5 : t * 0.5;
+            const double y = sy ? h - t * 0.5 : t * 0.5;
+            const double dx = sx ? -b : b;
+            const double dy = sy ? -b : b;
+            cairo_move_to(cr, x + dx, y);
+            cairo_line_to(cr, x, y);
+            cairo_line_to(cr, x, y + dy);
+            cairo_stroke(cr);
+        }
+    }
+    return true;
+}
+
+bool plaque(Canvas& c, const Picture& p, std::string&) {
+    cairo_t* cr = c.cr();
+    const bool pressed = p.state == "over";
+    const Colour woodTone = p.state == "off" ? palette::slate : palette::wood.mix(ink, pressed ? 0.35 : 0.1);
+    roundedRect(cr, 2, 2, W(c) - 4, H(c) - 4, 6);
+    fillVertical(cr, 0, H(c), woodTone.lighter(0.15), woodTone.darker(0.3));
+    setColour(cr, ink);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    roundedRect(cr, 5, 5, W(c) - 10, H(c) - 10, 4);
+    setColour(cr, pressed ? gold.lighter(0.4) : gold);
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    // Grain lines of the board.
+    Random random(p.name);
+    for (int i = 0; i < 5; ++i) {
+        const double y = random.range(8, H(c) - 8);
+        cairo_move_to(cr, 8, y);
+        cairo_curve_to(cr, W(c) * 0.3, y + random.range(-3, 3), W(c) * 0.7, y + random.range(-3, 3), W(c) - 8, y);
+        setColour(cr, ink.alpha(0.18));
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+    const std::string text = p.text();
+    if (!text.empty()) {
+        TextStyle style;
+        style.size = H(c) * 0.6;
+        style.fill = parchment;
+        style.outline = 1.5;
+        drawText(cr, text, style, W(c) / 2, H(c) / 2, W(c) - 16, H(c) * 0.6);
+    }
+    return true;
+}
+
+bool icon(Canvas& c, const Picture& p, std::string&) {
+    Random random(p.name);
+    const Colour tones[] = {palette::vermilion, palette::jade, palette::indigo,
+                            palette::plum,      palette::wood, palette::gold.darker(0.2)};
+    const Words words(p, tones[random.below(6)]);
+    cairo_t* cr = c.cr();
+    const double w = W(c);
+    const double h = H(c);
+    roundedRect(cr, 2, 2, w - 4, h - 4, w * 0.14);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, h * 0.42, w * 0.05, w / 2, h / 2, w * 0.7);
+    const Colour a = words.tone.lighter(0.45);
+    const Colour b = words.tone.darker(0.35);
+    cairo_pattern_add_color_stop_rgb(glow, 0, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(glow, 1, b.r, b.g, b.b);
+    cairo_set_source(cr, glow);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(glow);
+    setColour(cr, ink);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    roundedRect(cr, 5, 5, w - 10, h - 10, w * 0.1);
+    setColour(cr, gold.alpha(0.8));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    const std::string caption = words.from(1);
+    drawEmblem(cr, words.at(0), w / 2, h * (caption.empty() ? 0.5 : 0.42), w * (caption.empty() ? 0.62 : 0.52));
+    if (!caption.empty()) {
+        TextStyle style;
+        style.size = h * 0.24;
+        style.outline = 1.5;
+        drawText(cr, caption, style, w / 2, h * 0.82, w - 8, h * 0.22);
+    }
+    return true;
+}
+
+bool emblem(Canvas& c, const Picture& p, std::string&) {
+    const Words words(p, palette::vermilion);
+    cairo_t* cr = c.cr();
+    const double size = std::min(W(c), H(c));
+    if (words.at(1) == "disc") {
+        cairo_arc(cr, W(c) / 2, H(c) / 2, size / 2 - 2, 0, 2 * M_PI);
+        fillVertical(cr, 0, H(c), words.tone.lighter(0.2), words.tone.darker(0.3));
+        setColour(cr, ink);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        drawEmblem(cr, words.at(0), W(c) / 2, H(c) / 2, size * 0.6);
+    } else {
+        drawEmblem(cr, words.at(0), W(c) / 2, H(c) / 2, size * 0.92);
+    }
+    return true;
+}
+
+bool badge(Canvas& c, const Picture& p, std::string&) {
+    const Words words(p, palette::vermilion);
+    cairo_t* cr = c.cr();
+    roundedRect(cr, 1, 1, W(c) - 2, H(c) - 2, H(c) / 2 - 1);
+    fillVertical(cr, 0, H(c), words.tone.lighter(0.25), words.tone.darker(0.3));
+    setColour(cr, gold);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    TextStyle style;
+    style.size = H(c) * 0.7;
+    style.fill = palette::white;
+    style.outline = 1.4;
+    drawText(cr, words.from(0), style, W(c) / 2, H(c) / 2, W(c) - 6, H(c) * 0.66);
+    return true;
+}
+
+/// Letter-box bands: ink fading toward the screen's middle, with a gold line along the inner edge.
+bool mask(Canvas& c, const Picture& p, std::string&) {
+    cairo_t* cr = c.cr();
+    const bool top = p.word(0) == "top";
+    cairo_rectangle(cr, 0, 0, W(c), H(c));
+    const Colour solid = ink.alpha(0.92);
+    const Colour soft = ink.alpha(0.55);
+    fillVertical(cr, 0, H(c), top ? soft : solid.alpha(0.7), top ? solid : solid);
+    cairo_new_path(cr);
+    const double edge = top ? 3 : H(c) - 3;
+    for (int i = 0; i < 2; ++i) {
+        cairo_move_to(cr, 0, top ? edge + i * 5 : edge - i * 5);
+        cairo_line_to(cr, W(c), top ? edge + i * 5 : edge - i * 5);
+        setColour(cr, gold.alpha(i == 0 ? 0.9 : 0.45));
+        cairo_set_line_width(cr, i == 0 ? 2.5 : 1);
+        cairo_stroke(cr);
+    }
+    // A cloud scroll pattern along the band.
+    for (double x = 40; x < W(c); x += 160) {
+        const double y = top ? H(c) * 0.55 : H(c) * 0.45;
+        cairo_arc(cr, x, y, 9, 0, 1.5 * M_PI);
+        cairo_arc(cr, x + 16, y, 6, M_PI, 2.5 * M_PI);
+        setColour(cr, gold.alpha(0.22));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    return true;
+}
+
+bool bar(Canvas& c, const Picture& p, std::string&) {
+    const Colour tone = colourNamed(p.word(0, "red")).value_or(palette::vermilion);
+    cairo_t* cr = c.cr();
+    roundedRect(cr, 0.5, 0.5, W(c) - 1, H(c) - 1, H(c) / 2);
+    fillVertical(cr, 0, H(c), tone.lighter(0.45), tone.darker(0.2));
+    cairo_new_path(cr);
+    roundedRect(cr, 2, 1.5, W(c) - 4, H(c) * 0.35, H(c) * 0.2);
+    setColour(cr, palette::white.alpha(0.3));
+    cairo_fill(cr);
+    return true;
+}
+
+bool trough(Canvas& c, const Picture& p, std::string&) {
+    const Words words(p, gold);
+    cairo_t* cr = c.cr();
+    roundedRect(cr, 1, 1, W(c) - 2, H(c) - 2, std::min(H(c) / 2, 10.0));
+    setColour(cr, ink.alpha(0.85));
+    cairo_fill_preserve(cr);
+    setColour(cr, words.tone);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    if (words.at(0) == "ticks") {
+        for (int i = 1; i < 8; ++i) {
+            const double x = W(c) * i / 8;
+            cairo_move_to(cr, x, 4);
+            cairo_line_to(cr, x, H(c) - 4);
+            setColour(cr, words.tone.alpha(0.4));
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+        }
+    }
+    return true;
+}
+
+bool shadow(Canvas& c, const Picture&, std::string&) {
+    cairo_t* cr = c.cr();
+    Saved saved(cr);
+    cairo_translate(cr, W(c) / 2, H(c) / 2);
+    cairo_scale(cr, W(c) / 2, H(c) / 2);
+    cairo_pattern_t* soft = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(soft, 0, 0, 0, 0, 0.55);
+    cairo_pattern_add_color_stop_rgba(soft, 0.7, 0, 0, 0, 0.3);
+    cairo_pattern_add_color_stop_rgba(soft, 1, 0, 0, 0, 0);
+    cairo_set_source(cr, soft);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(soft);
+    return true;
+}
+
+bool glow(Canvas& c, const Picture& p, std::string&) {
+    const Colour tone = colourNamed(p.word(0, "gold")).value_or(gold);
+    cairo_t* cr = c.cr();
+    const double r = std::min(W(c), H(c)) / 2;
+    cairo_pattern_t* soft = cairo_pattern_create_radial(W(c) / 2, H(c) / 2, 0, W(c) / 2, H(c) / 2, r);
+    cairo_pattern_add_color_stop_rgba(soft, 0, tone.r, tone.g, tone.b, 0.0);
+    cairo_pattern_add_color_stop_rgba(soft, 0.55, tone.r, tone.g, tone.b, 0.5);
+    cairo_pattern_add_color_stop_rgba(soft, 1, tone.r, tone.g, tone.b, 0);
+    cairo_set_source(cr, soft);
+    cairo_paint(cr);
+    cairo_pattern_destroy(soft);
+    return true;
+}
+
+bool digit(Canvas& c, const Picture& p, std::string&) {
+    const Colour tone = colourNamed(p.word(1, "red")).value_or(palette::vermilion);
+    TextStyle style;
+    style.size = H(c);
+    style.fill = tone.lighter(0.15);
+    style.outline = std::max(2.0, H(c) / 12);
+    style.outlineColour = palette::white;
+    drawText(c.cr(), p.word(0), style, W(c) / 2, H(c) / 2, W(c) - 2, H(c) * 0.86);
+    return true;
+}
+
+bool word(Canvas& c, const Picture& p, std::string&) {
+    const Words words(p, palette::vermilion);
+    cairo_t* cr = c.cr();
+    TextStyle shadow;
+    shadow.size = H(c);
+    shadow.fill = ink.alpha(0.55);
+    shadow.outline = std::max(3.0, H(c) / 10);
+    shadow.outlineColour = ink.alpha(0.55);
+    drawText(cr, words.from(0), shadow, W(c) / 2 + 2, H(c) / 2 + 3, W(c) - 10, H(c) * 0.7);
+    TextStyle style;
+    style.size = H(c);
+    style.fill = words.tone;
+    style.outline = std::max(2.5, H(c) / 14);
+    style.outlineColour = words.tone == palette::white ? ink : palette::white;
+    drawText(cr, words.from(0), style, W(c) / 2, H(c) / 2, W(c) - 10, H(c) * 0.7);
+    return true;
+}
+
+bool fill(Canvas& c, const Picture& p, std::string&) {
+    const double alpha = p.words.size() > 1 ? std::atof(p.word(1).c_str()) : 1.0;
+    setColour(c.cr(), colourNamed(p.word(0, "black")).value_or(palette::black).alpha(alpha));
+    cairo_paint(c.cr());
+    return true;
+}
+
+bool arrow(Canvas& c, const Picture& p, std::string&) {
+    cairo_t* cr = c.cr();
+    const double w = W(c);
+    const double h = H(c);
+    cairo_new_path(cr);
+    if (p.word(0) == "text") {
+        // A banner with a point at the bottom middle, the caption's place above the point.
+        const double point = h * 0.22;
+        cairo_move_to(cr, 3, 3);
+        cairo_line_to(cr, w - 3, 3);
+        cairo_line_to(cr, w - 3, h - point);
+        cairo_line_to(cr, w / 2 + 12, h - point);
+        cairo_line_to(cr, w / 2, h - 2);
+        cairo_line_to(cr, w / 2 - 12, h - point);
+        cairo_line_to(cr, 3, h - point);
+    } else {
+        // Pointing right: a body for the caption and a head whose tip is the right edge.
+        const double head = h * 0.9;
+        cairo_move_to(cr, 3, h * 0.18);
+        cairo_line_to(cr, w - head, h * 0.18);
+        cairo_line_to(cr, w - head, 3);
+        cairo_line_to(cr, w - 2, h / 2);
+        cairo_line_to(cr, w - head, h - 3);
+        cairo_line_to(cr, w - head, h * 0.82);
+        cairo_line_to(cr, 3, h * 0.82);
+    }
+    cairo_close_path(cr);
+    fillVertical(cr, 0, h, gold.lighter(0.45), gold);
+    setColour(cr, palette::vermilion.darker(0.2));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    return true;
+}
+
+bool hand(Canvas& c, const Picture& p, std::string&) {
+    cairo_t* cr = c.cr();
+    if (p.word(0) == "shadow") {
+        Saved saved(cr);
+        cairo_translate(cr, W(c) / 2, H(c) / 2);
+        cairo_scale(cr, W(c) / 2 - 1, H(c) / 2 - 1);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        setColour(cr, palette::black.alpha(0.35));
+        cairo_fill(cr);
+        return true;
+    }
+    drawEmblem(cr, "\U0001F446", W(c) / 2, H(c) / 2, std::min(W(c), H(c)) * 0.95);
+    return true;
+}
+
+bool spinner(Canvas& c, const Picture&, std::string&) {
+    cairo_t* cr = c.cr();
+    const double cx = W(c) / 2;
+    const double cy = H(c) / 2;
+    const double r = std::min(cx, cy) - 3;
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * M_PI / 6;
+        cairo_move_to(cr, cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5);
+        cairo_line_to(cr, cx + std::cos(a) * r, cy + std::sin(a) * r);
+        setColour(cr, gold.alpha(0.2 + 0.8 * i / 11.0));
+        cairo_set_line_width(cr, 3.5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+    return true;
+}
+
+/// A moon gate of stone with a glowing way through, 192 wide at its foot.
+bool portal(Canvas& c, const Picture&, std::string&) {
+    cairo_t* cr = c.cr();
+    const double w = W(c);
+    const double h = H(c);
+    const double cx = w / 2;
+    const double cy = h * 0.52;
+    const double r = std::min(w, h) * 0.46;
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_arc_negative(cr, cx, cy, r * 0.72, 2 * M_PI, 0);
+    fillVertical(cr, cy - r, cy + r, palette::slate.lighter(0.35), palette::slate.darker(0.2));
+    setColour(cr, ink);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_pattern_t* light = cairo_pattern_create_radial(cx, cy, 4, cx, cy, r * 0.72);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.95, 0.75, 0.9);
+    cairo_pattern_add_color_stop_rgba(light, 1, 0.5, 0.75, 0.95, 0.35);
+    cairo_set_source(cr, light);
+    cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(light);
+    // Roof tiles over the gate.
+    cairo_move_to(cr, cx - r * 1.05, cy - r * 0.86);
+    cairo_curve_to(cr, cx - r * 0.5, cy - r * 1.02, cx + r * 0.5, cy - r * 1.02, cx + r * 1.05, cy - r * 0.86);
+    cairo_line_to(cr, cx + r * 0.8, cy - r * 1.12);
+    cairo_line_to(cr, cx - r * 0.8, cy - r * 1.12);
+    cairo_close_path(cr);
+    setColour(cr, palette::indigo.darker(0.3));
+    cairo_fill(cr);
+    return true;
+}
+
+/// The player panel of the town display: a dark plate with the small signs in front of each value.
+bool hudPanel(Canvas& c, const Picture& p, std::string&) {
+    cairo_t* cr = c.cr();
+    const double w = W(c);
+    const double h = H(c);
+    cairo_move_to(cr, 2, 2);
+    cairo_line_to(cr, w - 30, 2);
+    cairo_curve_to(cr, w - 8, 2, w - 2, h * 0.3, w - 14, h * 0.55);
+    cairo_line_to(cr, w * 0.55, h * 0.55);
+    cairo_line_to(cr, w * 0.48, h - 2);
+    cairo_line_to(cr, 2, h - 2);
+    cairo_close_path(cr);
+    fillVertical(cr, 0, h, ink.mix(palette::indigo, 0.25).alpha(0.92), ink.alpha(0.92));
+    setColour(cr, gold);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    // Signs before the values; the panel is drawn at 1.1 times its size, so these are screen places / 1.1.
+    for (std::size_t i = 0; i + 2 < p.words.size(); i += 3) {
+        const double x = std::atof(p.words[i + 1].c_str());
+        const double y = std::atof(p.words[i + 2].c_str());
+        drawEmblem(cr, p.words[i], x, h - y, 17);
+    }
+    return true;
+}
+
+bool dialogHalf(Canvas& c, const Picture& p, std::string&) {
+    panelBody(c.cr(), W(c), H(c), true, palette::indigo, true, p.name);
+    return true;
+}
+
+/// A framed portrait of the old master who gives the tips: parchment ground, a figure's head and shoulders.
+void bust(cairo_t* cr, const Costume& costume, double w, double h, double unit) {
+    Saved saved(cr);
+    cairo_translate(cr, w / 2 - 8 * unit, h + 92 * unit);
+    drawFigure(cr, costume, Motion::Stand, 0, unit);
+}
+
+const Costume& costumeFor(const PaintContext& context, const std::string& id, std::string& error) {
+    static const Costume fallback;
+    if (!context.costumes) return fallback;
+    const auto found = context.costumes->find(id);
+    if (found == context.costumes->end()) {
+        error = "no model " + id;
+        return fallback;
+    }
+    return found->second;
+}
+
+bool portraitFrame(Canvas& c, const Picture& p, const PaintContext& context, std::string& error) {
+    cairo_t* cr = c.cr();
+    const Costume& costume = costumeFor(context, p.word(0, "40000"), error);
+    if (!error.empty()) return false;
+    roundedRect(cr, 3, 3, W(c) - 6, H(c) - 6, 10);
+    fillVertical(cr, 0, H(c), parchment, palette::parchmentDeep);
+    {
+        Saved saved(cr);
+        cairo_clip_preserve(cr);
+        bust(cr, costume, W(c), H(c), H(c) / 62);
+    }
+    setColour(cr, palette::wood);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    roundedRect(cr, 8, 8, W(c) - 16, H(c) - 16, 6);
+    setColour(cr, gold);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    return true;
+}
+
+/// The portraits of role creation: a narrow card when waiting, the whole figure lit when chosen.
+bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string& error) {
+    cairo_t* cr = c.cr();
+    const Costume& costume = costumeFor(context, p.word(0, "40001"), error);
+    if (!error.empty()) return false;
+    const bool chosen = p.state == "off";
+    const double w = W(c);
+    const double h = H(c);
+    roundedRect(cr, 4, 4, w - 8, h - 8, 12);
+    if (chosen) {
+        cairo_pattern_t* light = cairo_pattern_create_radial(w / 2, h * 0.45, 10, w / 2, h * 0.5, h * 0.6);
+        cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.93, 0.72, 0.95);
+        cairo_pattern_add_color_stop_rgba(light, 1, costume.robe.r, costume.robe.g, costume.robe.b, 0.55);
+        cairo_set_source(cr, light);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(light);
+    } else {
+        fillVertical(cr, 0, h, costume.robe.darker(0.35), ink);
+    }
+    {
+        Saved saved(cr);
+        cairo_clip_preserve(cr);
+        cairo_translate(cr, w / 2 - (chosen ? 0 : 8), h - 10);
+        drawFigure(cr, costume, chosen ? Motion::Fight : Motion::Stand, 0.2, chosen ? 2.55 : 2.45);
+    }
+    setColour(cr, chosen ? gold : palette::slate);
+    cairo_set_line_width(cr, chosen ? 5 : 3);
+    cairo_stroke(cr);
+    const std::string caption = p.text().substr(std::min(p.text().size(), p.word(0).size() + 1));
+    if (chosen && !caption.empty()) {
+        roundedRect(cr, w * 0.18, h - 52, w * 0.64, 34, 17);
+        setColour(cr, ink.alpha(0.75));
+        cairo_fill(cr);
+        TextStyle style;
+        style.size = 28;
+        style.fill = gold.lighter(0.3);
+        style.outline = 1.5;
+        drawText(cr, caption, style, w / 2, h - 35, w * 0.6, 26);
+    }
+    if (!chosen) {  // waiting cards sit in the dusk
+        roundedRect(cr, 4, 4, w - 8, h - 8, 12);
+        setColour(cr, ink.alpha(0.25));
+        cairo_fill(cr);
+    }
+    return true;
+}
+
+using Painter = std::function<bool(Canvas&, const Picture&, const PaintContext&, std::string&)>;
+
+template <bool (*F)(Canvas&, const Picture&, std::string&)>
+Painter plain() {
+    return [](Canvas& c, const Picture& p, const PaintContext&, std::string& e) { return F(c, p, e); };
+}
+
+const std::map<std::string, Painter>& painters() {
+    static const std::map<std::string, Painter> kPainters{
+        {"button", plain<button>()},     {"round", plain<roundButton>()},
+        {"panel", plain<panel>()},       {"frame", plain<frame>()},
+        {"plaque", plain<plaque>()},     {"icon", plain<icon>()},
+        {"emblem", plain<emblem>()},     {"badge", plain<badge>()},
+        {"mask", plain<mask>()},         {"bar", plain<bar>()},
+        {"trough", plain<trough>()},     {"shadow", plain<shadow>()},
+        {"glow", plain<glow>()},         {"digit", plain<digit>()},
+        {"word", plain<word>()},         {"fill", plain<fill>()},
+        {"arrow", plain<arrow>()},       {"hand", plain<hand>()},
+        {"spinner", plain<spinner>()},   {"portal", plain<portal>()},
+        {"dialog", plain<dialogHalf>()}, {"scenery", plain<paintScenery>()},
+        {"hudpanel", plain<hudPanel>()}, {"landscape", plain<paintLandscape>()},
+        {"portrait", portraitFrame},     {"card", card},
+    };
+    return kPainters;
+}
+
+}  // namespace
+
+bool paintPicture(Canvas& canvas, const Picture& picture, const PaintContext& context, std::string& error) {
+    const auto found = painters().find(picture.kind);
+    if (found == painters().end()) {
+        error = picture.where + ": no painter " + picture.kind;
+        return false;
+    }
+    if (!found->second(canvas, picture, context, error)) {
+        error = picture.where + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+void paintPlaque(Canvas& canvas, const std::string& text) {
+    Picture picture;
+    picture.name = text;
+    picture.words = {text};
+    std::string ignored;
+    plaque(canvas, picture, ignored);
+}
+
+void paintIcon(Canvas& canvas, const Costume& costume, const std::string& seed) {
+    cairo_t* cr = canvas.cr();
+    const double w = W(canvas);
+    const double h = H(canvas);
+    roundedRect(cr, 1, 1, w - 2, h - 2, w * 0.12);
+    Random random(seed);
+    const Colour ground = costume.robe.mix(parchment, 0.55 + random.range(0, 0.1));
+    fillVertical(cr, 0, h, ground.lighter(0.3), ground.darker(0.15));
+    {
+        Saved saved(cr);
+        cairo_clip_preserve(cr);
+        bust(cr, costume, w, h, h / 60);
+    }
+    setColour(cr, ink);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+void paintBigPortrait(Canvas& canvas, const Costume& costume) {
+    cairo_t* cr = canvas.cr();
+    Saved saved(canvas.cr());
+    cairo_rectangle(cr, 0, 0, W(canvas), H(canvas));
+    cairo_clip(cr);
+    cairo_translate(cr, W(canvas) * 0.46, H(canvas) * 1.255);
+    drawFigure(cr, costume, Motion::Stand, 0, H(canvas) / 131);
+}
+
+void paintStanding(Canvas& canvas, const Costume& costume) {
+    cairo_t* cr = canvas.cr();
+    // The town writes the name downwards from (142, 174) in yellow; a dark scroll beside the figure carries it.
+    roundedRect(cr, 137, 6, 30, 120, 8);
+    setColour(cr, ink.alpha(0.72));
+    cairo_fill_preserve(cr);
+    setColour(cr, gold.alpha(0.9));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    {
+        Saved saved(cr);
+        cairo_translate(cr, 68, H(canvas) - 8);
+        cairo_scale(cr, 34, 7);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        setColour(cr, palette::black.alpha(0.3));
+        cairo_fill(cr);
+    }
+    Saved saved(cr);
+    cairo_translate(cr, 68, H(canvas) - 8);
+    drawFigure(cr, costume, Motion::Stand, 0, 1.05);  // about the size of a walking figure of the town
+}
+
+}  // namespace pack
