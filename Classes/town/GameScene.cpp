@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "battle/DuelStarter.h"
+#include "battle/FightScene.h"
 #include "core/DropItems.h"
 #include "core/DuelReport.h"
 #include "core/Format.h"
@@ -224,11 +226,9 @@ void GameScene::onBattle(JsonReader& answer, bool townDuel) {
     }
     const auto call = answer.optionalInt("call");
     const auto storyId = answer.optionalText("id");
-    std::unique_ptr<VPKData> report;
-    if (answer.optionalObject("pk")) {
-        report = buildDuelReport(answer, townDuel ? duels::kTownDuel : duels::kStoryBattle, session.tables,
-                                 session.user.get());
-    }
+    // The report reads whole, and its reward is merged, before anything else of the answer is applied.
+    engine::Ref<FightScene> duel;
+    if (answer.optionalObject("pk")) duel = makeDuel(answer, townDuel ? duels::kTownDuel : duels::kStoryBattle);
     if (!answer.ok()) return;
 
     VUser& player = *session.user;
@@ -248,12 +248,12 @@ void GameScene::onBattle(JsonReader& answer, bool townDuel) {
         runAction(engine::Sequence::create(engine::Delay::create(kCallDelaySeconds),
                                            engine::CallFunc::create([this] { onCall(); })));
     }
-    if (report) {
-        // The battle folder plays the report; until it is part of the game the answer ends here.
-        engine::logMessage("no duel playback for place ", report->getPlace());
+    if (duel) {
+        dialogs().showPk(std::move(duel));
+    } else {
+        // An answer without a battle lets the next battle request through.
+        session.canFight = true;
     }
-    // An answer without a battle lets the next battle request through.
-    session.canFight = true;
     if (storyId && engine::toInt(*storyId) != 0) {
         player.setStory(*storyId);
         if (auto* guide = GuideView::getInstance()) guide->setContinue(true);

@@ -3,17 +3,20 @@
 #include "town/GameScene.h"
 #include "town/NpcsPath.h"
 #include "town/TownDisplay.h"
+#include "ui/GuideView.h"
 
 namespace rpg {
 
 TownHooks::TownHooks(GameScene& scene) : scene_(scene) {
     Upcall<Town>::install(this);
     Upcall<GuideTown>::install(this);
+    Upcall<StoryGuide>::install(this);
 }
 
 TownHooks::~TownHooks() {
     if (&town() == this) Upcall<Town>::install(nullptr);
     if (&guideTown() == this) Upcall<GuideTown>::install(nullptr);
+    if (&storyGuide() == this) Upcall<StoryGuide>::install(nullptr);
 }
 
 void TownHooks::moveSkillClip() {
@@ -50,6 +53,14 @@ void TownHooks::runTo(const Row& story) {
 
 engine::Node* TownHooks::mapLayer() {
     return NpcsPath::getInstance();
+}
+
+void TownHooks::hideArrow() {
+    if (auto* guide = GuideView::getInstance()) guide->hideArrow();
+}
+
+void TownHooks::playGuide() {
+    if (auto* guide = GuideView::getInstance()) guide->playGuide();
 }
 
 }  // namespace rpg

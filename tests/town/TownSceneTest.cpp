@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../battle/BattleFixture.h"
 #include "TownFixture.h"
+#include "battle/FightScene.h"
 #include "core/Screens.h"
 #include "engine/widgets/Menu.h"
 #include "ui/GuideView.h"
@@ -387,6 +389,38 @@ TEST_F(TownScene, AMissingTableFailsTheTown) {
     const auto reader = JsonReader::parse(R"({"name":"Hero","mid":"1001","level":"3","story":"30002"})");
     dataManager().user = VUser::init(reader, dataManager().tables);
     EXPECT_EQ(GameScene::create(), nullptr);
+}
+
+}  // namespace
+}  // namespace rpg::towntest
+
+namespace rpg::towntest {
+namespace {
+
+TEST_F(TownScene, ATownDuelAnswerPlaysItsBattleOverTheTown) {
+    enterTown();
+    // The battle's own sheet, as the duel's tests draw it.
+    std::vector<Frame> battleFrames;
+    for (const auto& frame : battletest::battleFrames())
+        battleFrames.push_back(
+            {frame.name, {static_cast<float>(frame.width), static_cast<float>(frame.height)}, frame.color});
+    writeSheet(folder, "ui/pk.plist", battleFrames);
+    std::vector<Frame> shared;
+    for (const auto& frame : battletest::startFrames())
+        shared.push_back(
+            {frame.name, {static_cast<float>(frame.width), static_cast<float>(frame.height)}, frame.color});
+    writeSheet(folder, "ui/ui.plist", shared);
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(folder.file("ui/ui.plist"));
+    const std::string side =
+        R"({"id":"1","name":"Hero","iconId":"42001","level":"3","position":"1","hp":100,"hp_all":100,"skill":[]})";
+    answer(R"({"type":"meetPk","call":1,"pk":{"win":1,"drop":{"silver":"7"},"left":[)" + side + R"(],"right":[)" +
+           side + R"(],"reports":[]}})");
+    wait(2);
+    auto* battle = dynamic_cast<FightScene*>(director().getRunningScene());
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->getReport()->getPlace(), 6);
+    // The chat notice waits for the town to show again.
+    EXPECT_EQ(scene->getCallLine(), "0-,2^Hero beat Bandit!^0\n");
 }
 
 }  // namespace
