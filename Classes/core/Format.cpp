@@ -2,6 +2,7 @@
 
 #include "core/Tables.h"
 #include "engine/base/Files.h"
+#include "engine/base/Log.h"
 #include "engine/base/Strings.h"
 
 namespace rpg {
@@ -84,6 +85,7 @@ std::string replaceString(std::string text, std::string_view from, std::string_v
 std::string findResPath(std::string_view root, std::string_view path) {
     std::string full = engine::concat(root, path);
     if (!unsafePath(path) && engine::isReadableFile(full)) return full;
+    engine::logMissing("file", path);
     return engine::concat(root, kDefaultIcon);
 }
 

@@ -85,11 +85,16 @@ int Tables::getLevelLock(int key) const {
 }
 
 std::string Tables::text(int id) const {
-    return getConfig(Table::Text, id).text("content");
+    return text(std::string_view(std::to_string(id)));
 }
 
 std::string Tables::text(std::string_view id) const {
-    return getConfig(Table::Text, id).text("content");
+    const Row row = getConfig(Table::Text, id);
+    // Once a table has loaded, an id it lacks is a fault of the pack or the server; say so once.
+    if (!row && tables_.contains(static_cast<int>(Table::Text)) && reportedTexts_.emplace(id).second) {
+        engine::logMissing("text", id);
+    }
+    return row.text("content");
 }
 
 }  // namespace rpg

@@ -2,6 +2,7 @@
 
 // The configuration tables of the game by their numbers, loaded from the resource root and kept for the process.
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -80,6 +81,7 @@ private:
 
     std::string root_;
     std::unordered_map<int, ConfigTable> tables_;
+    mutable std::set<std::string, std::less<>> reportedTexts_;
 };
 
 }  // namespace rpg
