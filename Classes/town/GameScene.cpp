@@ -22,6 +22,7 @@
 #include "ui/DialogViewLayer.h"
 #include "ui/DropViewLayer.h"
 #include "ui/GuideView.h"
+#include "ui/MiniChatLayer.h"
 
 namespace rpg {
 
@@ -40,6 +41,7 @@ constexpr engine::Point kLoadingPlace{512, 288};
 
 // Over the map and under the display, the chat strip and the pop-ups.
 constexpr int kPathingMarkZ = 5;
+constexpr int kChatStripZ = 8;
 constexpr int kGiftBoxZ = 100;
 
 constexpr const char* kFadePicture = "ui/black_bg.jpg";
@@ -85,6 +87,9 @@ bool GameScene::init() {
     }
     // The first story file starts its table afresh, so a player of the second story gets its rows back on top.
     if (session.user && session.user->getLevel() > Tables::kFirstStoryLevels) session.tables.loadSecondStory();
+
+    // The chat strip, and its connection, last as long as the game; the town is where it is first made.
+    if (MiniChatLayer::getInstance() == nullptr) MiniChatLayer::setInstance(MiniChatLayer::create());
 
     on("fightStory", [this](JsonReader& answer) { onBattle(answer, false); });
     on("meetPk", [this](JsonReader& answer) { onBattle(answer, true); });
@@ -155,6 +160,7 @@ void GameScene::checkPhysical() {
 
 void GameScene::onEnter() {
     Screen::onEnter();
+    MiniChatLayer::showIn(*this, kChatStripZ);
     if (dataManager().musicOn) engine::Audio::instance().playMusic(kMusic, true);
     if (rendered_) refreshDisplay();
 }
@@ -204,8 +210,7 @@ void GameScene::onCall() {
 }
 
 void GameScene::sendChat(const std::string& line) {
-    // The chat strip owns the connection; without one, the line has nowhere to go.
-    engine::logMessage("no chat connection for: ", line);
+    MiniChatLayer::sendMsg(line);
 }
 
 void GameScene::responseArrived(const engine::HttpResponse&) {

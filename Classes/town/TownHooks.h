@@ -1,9 +1,10 @@
 #pragma once
 
-// The town's side of the calls that the dialogs, the tutorial, the story guide and the duel's end make upward: they
-// reach the town scene, its map and its display through these while the town stands.
+// The town's side of the calls that the dialogs, the tutorial, the story guide, the chat strip and the duel's end
+// make upward: they reach the town scene, its map and its display through these while the town stands.
 
 #include "battle/StoryGuide.h"
+#include "ui/ChatReactions.h"
 #include "ui/GuideTown.h"
 #include "ui/Town.h"
 
@@ -12,7 +13,7 @@ namespace rpg {
 class GameScene;
 
 /// Installed by the town scene once it is built, and taken back when the scene goes.
-class TownHooks final : public Town, public GuideTown, public StoryGuide {
+class TownHooks final : public Town, public GuideTown, public StoryGuide, public ChatTown {
 public:
     explicit TownHooks(GameScene& scene);
     ~TownHooks() override;
@@ -31,6 +32,9 @@ public:
     void lockMouse(bool lock, bool hideDisplay) override;
     void runTo(const Row& story) override;
     engine::Node* mapLayer() override;
+
+    // What the chat strip asks when another player comes or goes.
+    void changeNpc(std::string_view descriptor, bool entering) override;
 
     // What the end of a story battle asks.
     void hideArrow() override;

@@ -27,6 +27,7 @@
 #include "town/NpcsPath.h"
 #include "town/TownDisplay.h"
 #include "ui/GuideManager.h"
+#include "ui/MiniChatLayer.h"
 
 namespace rpg::towntest {
 
@@ -111,6 +112,9 @@ inline const std::vector<Frame>& interfaceFrames() {
         {"mp_title_disable.png", {120, 40}, {90, 90, 90, 255}},
         {"UI_exit_btn.png", {100, 50}, {160, 40, 40, 255}},
         {"UI_exit_btn_over.png", {100, 50}, {110, 30, 30, 255}},
+        {"chat_all_bg.png", {620, 112}, {40, 40, 110, 200}},
+        {"btn_chat_normal.png", {80, 80}, {40, 150, 90, 255}},
+        {"btn_chat_over.png", {80, 80}, {20, 100, 60, 255}},
     };
     return frames;
 }
@@ -208,6 +212,7 @@ protected:
     }
     void TearDown() override {
         TownDisplay::setMaker({});
+        MiniChatLayer::setInstance(nullptr);
         guide().startGuide(GuideManager::kFinished);
         guide().setCurrentStep(GuideManager::kNoStep);
         SceneTest::TearDown();
