@@ -45,8 +45,8 @@ bool FightScene::init() {
 }
 
 void FightScene::setData(std::unique_ptr<VPKData> report) {
-    if (!report) return;
-    report_ = std::move(report);
+    // Without a report the battle is an empty one: it goes to the result panel.
+    report_ = report ? std::move(report) : std::make_unique<VPKData>();
     ui_->initData(*report_);
     fightView_->setMa(report_->lma, report_->rma);
 
@@ -55,13 +55,8 @@ void FightScene::setData(std::unique_ptr<VPKData> report) {
         initRound(*round_);
         step_ = round_->getStart();
     }
-    runAction(engine::Sequence::create(engine::Delay::create(kOpeningDelay), engine::CallFunc::create([this] {
-                                           if (step_ != nullptr) {
-                                               runPK();
-                                           } else {
-                                               overFight();
-                                           }
-                                       })));
+    runAction(
+        engine::Sequence::create(engine::Delay::create(kOpeningDelay), engine::CallFunc::create([this] { runPK(); })));
 }
 
 void FightScene::initRound(const VPKRound& round) {
@@ -75,7 +70,10 @@ void FightScene::initStep(const VPKStep& step) {
 
 void FightScene::runPK() {
     stopAllActions();
-    if (step_ == nullptr) return;
+    if (step_ == nullptr) {
+        overFight();
+        return;
+    }
     const VPKStep& step = *step_;
     initStep(step);
     step_ = step.getTo();

@@ -33,7 +33,7 @@ public:
     static engine::Ref<FightScene> create();
 
     bool init();
-    /// Takes the report and sets its first round up. Once, before the scene is pushed.
+    /// Takes the report and sets its first round up. Once, before the scene is pushed; null plays as an empty report.
     void setData(std::unique_ptr<VPKData> report);
 
     void initRound(const VPKRound& round);

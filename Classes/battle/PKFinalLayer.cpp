@@ -1,6 +1,5 @@
 #include "battle/PKFinalLayer.h"
 
-#include "battle/StoryGuide.h"
 #include "core/DataManager.h"
 #include "core/VPKData.h"
 #include "core/Widgets.h"
@@ -8,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "ui/DialogManager.h"
 #include "ui/DropViewLayer.h"
+#include "ui/GuideView.h"
 #include "ui/Tutorial.h"
 
 namespace rpg {
@@ -150,7 +150,7 @@ void PKFinalLayer::addItems() {
 void PKFinalLayer::menuEnterCallback() {
     if (report_ != nullptr && report_->getPlace() == place::kStory) {
         if (report_->getResult() > kLostAbove) {
-            storyGuide().hideArrow();
+            if (GuideView* story = GuideView::getInstance()) story->hideArrow();
             const int level = playerLevel();
             if (level > kLostHintLevel) {
                 dataManager().lostHint = report_->lost;
@@ -161,7 +161,7 @@ void PKFinalLayer::menuEnterCallback() {
                 tutorial().setCurrentStep(kLostStepLow);
             }
         } else {
-            storyGuide().playGuide();
+            if (GuideView* story = GuideView::getInstance()) story->playGuide();
         }
     }
     engine::Director::instance().popScene();

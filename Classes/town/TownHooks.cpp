@@ -3,21 +3,18 @@
 #include "town/GameScene.h"
 #include "town/NpcsPath.h"
 #include "town/TownDisplay.h"
-#include "ui/GuideView.h"
 
 namespace rpg {
 
 TownHooks::TownHooks(GameScene& scene) : scene_(scene) {
     Upcall<Town>::install(this);
     Upcall<GuideTown>::install(this);
-    Upcall<StoryGuide>::install(this);
     Upcall<ChatTown>::install(this);
 }
 
 TownHooks::~TownHooks() {
     if (&town() == this) Upcall<Town>::install(nullptr);
     if (&guideTown() == this) Upcall<GuideTown>::install(nullptr);
-    if (&storyGuide() == this) Upcall<StoryGuide>::install(nullptr);
     if (&chatTown() == this) Upcall<ChatTown>::install(nullptr);
 }
 
@@ -59,14 +56,6 @@ engine::Node* TownHooks::mapLayer() {
 
 void TownHooks::changeNpc(std::string_view descriptor, bool entering) {
     if (auto* map = NpcsPath::getInstance()) map->changeNpc(descriptor, entering);
-}
-
-void TownHooks::hideArrow() {
-    if (auto* guide = GuideView::getInstance()) guide->hideArrow();
-}
-
-void TownHooks::playGuide() {
-    if (auto* guide = GuideView::getInstance()) guide->playGuide();
 }
 
 }  // namespace rpg

@@ -1,9 +1,8 @@
 #pragma once
 
-// The town's side of the calls that the dialogs, the tutorial, the story guide, the chat strip and the duel's end
-// make upward: they reach the town scene, its map and its display through these while the town stands.
+// The town's side of the calls that the dialogs, the tutorial, the story guide and the chat strip make upward:
+// they reach the town scene, its map and its display through these while the town stands.
 
-#include "battle/StoryGuide.h"
 #include "ui/ChatReactions.h"
 #include "ui/GuideTown.h"
 #include "ui/Town.h"
@@ -13,7 +12,7 @@ namespace rpg {
 class GameScene;
 
 /// Installed by the town scene once it is built, and taken back when the scene goes.
-class TownHooks final : public Town, public GuideTown, public StoryGuide, public ChatTown {
+class TownHooks final : public Town, public GuideTown, public ChatTown {
 public:
     explicit TownHooks(GameScene& scene);
     ~TownHooks() override;
@@ -35,10 +34,6 @@ public:
 
     // What the chat strip asks when another player comes or goes.
     void changeNpc(std::string_view descriptor, bool entering) override;
-
-    // What the end of a story battle asks.
-    void hideArrow() override;
-    void playGuide() override;
 
 private:
     GameScene& scene_;

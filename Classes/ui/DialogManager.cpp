@@ -89,6 +89,19 @@ constexpr float kOpeningScale = 2;
 /// Where the panel stands in the town.
 constexpr engine::Point kPanelPlace{10, 70};
 
+/// The layer of the battle opening. However it ends, on time or with the scene beneath it closing first, the next
+/// battle request is let through, so that the gate never stays shut.
+class Opening final : public engine::Layer {
+public:
+    ~Opening() override { dataManager().canFight = true; }
+
+    /// The opening has played: it goes, and the battle may start.
+    void end() {
+        dataManager().canFight = true;
+        removeFromParent();
+    }
+};
+
 /// Whether a reward object's members have the shapes the summary reads; it acts on none otherwise.
 bool readable(const JsonReader& reward) {
     using Kind = JsonReader::Kind;
@@ -142,11 +155,6 @@ private:
 };
 
 }  // namespace
-
-bool BattleScene::isRunning() {
-    const engine::Scene* running = engine::Director::instance().getRunningScene();
-    return running != nullptr && running->getTag() == kTag;
-}
 
 DialogManager::DialogManager() {
     Upcall<Messages>::install(this);
@@ -247,19 +255,17 @@ void DialogManager::showPk(engine::Ref<BattleScene> battle) {
     if (auto effect = animatePacker().getAnimate(kOpeningAnimation)) sprite->runAction(std::move(effect));
 
     // The opening owns the battle until it hands it to the director.
+    auto opening = std::make_shared<Opening>();
     sprite->runAction(engine::Sequence::create(engine::Delay::create(kOpeningSeconds),
-                                               engine::CallFunc::create([battle](engine::Node* target) {
+                                               engine::CallFunc::create([opening = opening.get(), battle] {
                                                    engine::Ref<BattleScene> handed = battle;
-                                                   target->getParent()->removeFromParent();
-                                                   dataManager().canFight = true;
+                                                   opening->end();
                                                    handed->setTag(BattleScene::kTag);
                                                    if (!BattleScene::isRunning())
                                                        engine::Director::instance().pushScene(std::move(handed));
                                                })));
-
-    auto layer = engine::Layer::create();
-    layer->addChild(std::move(sprite));
-    scene->addChild(std::move(layer), kOverlayZ);
+    opening->addChild(std::move(sprite));
+    scene->addChild(std::move(opening), kOverlayZ);
 }
 
 engine::Ref<DropViewLayer> DialogManager::setLayer() {

@@ -4,7 +4,9 @@
 // button, the player's info bar and a tips line, and a close that happens once.
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Screen.h"
 #include "engine/base/Geometry.h"
@@ -44,7 +46,8 @@ struct PopupLayout {
 /// and the exit menu, the tips line and the info bar lie over them, in that order.
 ///
 /// A pop-up closes once: the first tap on exit pops it, and a second tap before the switch, or any later call, does
-/// nothing, so the screen beneath is never popped with it.
+/// nothing, so the screen beneath is never popped with it. A screen whose exit waits on a tutorial step gives the exit
+/// button a call-back of its own that passes the step's gate and then calls `close`.
 class PopupScreen : public Screen {
 public:
     static constexpr std::string_view kBackdrop = "ui/pop_up_bg.jpg";
@@ -52,7 +55,7 @@ public:
     /// The exit menu, the tips line and the info bar; overlays (dialogs, the tutorial) stay above at 100.
     static constexpr int kChromeZ = 50;
 
-    /// Unloads the sheets of a screen that was closed.
+    /// Unloads the screen's sheets, unless another living pop-up uses them too.
     ~PopupScreen() override;
 
     /// The exit button's handler. Sends the closing request and pops the screen; its sheets go with it.
@@ -76,6 +79,8 @@ protected:
 
 private:
     PopupLayout layout_;
+    /// Full paths of the sheets this screen loaded.
+    std::vector<std::string> loadedSheets_;
     engine::Menu* menu_ = nullptr;
     engine::MenuItem* exit_ = nullptr;
     MiniInfoLayer* infoBar_ = nullptr;

@@ -16,7 +16,6 @@
 #include "battle/PKFinalLayer.h"
 #include "battle/PKNpcSprite.h"
 #include "battle/PKUILayer.h"
-#include "battle/StoryGuide.h"
 #include "core/JsonReader.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/Audio.h"
@@ -24,6 +23,7 @@
 #include "engine/widgets/MenuItem.h"
 #include "engine/widgets/ProgressBar.h"
 #include "ui/DialogsFixture.h"
+#include "ui/GuideView.h"
 
 namespace rpg::battletest {
 
@@ -110,22 +110,16 @@ constexpr const char* kSkills =
     "x^2102^Palm^2^s2102^0^4^0^1\n"
     "x^2103^Guard^1^s2103^0^0^0^1\n"
     "x^2104^Roar^1^s2104^0^4^99^1\n"
-    "x^2105^Mist^1^s2105^9^4^0^1\n";
+    "x^2105^Mist^1^s2105^9^4^0^1\n"
+    "x^2106^Blur^1^s2106^0^4^8^1\n"
+    "x^2107^Shell^1^s2107^0^4^9^1\n"
+    "x^2108^Rage again^1^s2108^0^4^07^1\n";
 constexpr const char* kBuffs = "c^id^icon_id^name^type\nx^7^1^Rage^5\nx^8^2^Haste^2\nx^9^3^Ward^1\n";
+// The player's story step 100 opens with guide row 500100; 500200 is a row of it shown before the battle. Rows of
+// type 0 draw nothing.
+constexpr const char* kStory = "c^id^guide^target\nx^100^500100^0\n";
+constexpr const char* kGuide = "c^id^type^next\nx^500100^0^0\nx^500200^0^0\n";
 constexpr const char* kItems = "c^id^name^icon_id\nx^100001^Jade Ring^i100001\nx^100002^Silk Robe^i100002\n";
-
-/// The story guide as a duel's end sees it.
-class StoryProbe final : public StoryGuide {
-public:
-    StoryProbe() { Upcall<StoryGuide>::install(this); }
-    ~StoryProbe() override { Upcall<StoryGuide>::install(nullptr); }
-
-    void hideArrow() override { ++arrowsHidden; }
-    void playGuide() override { ++storiesPlayed; }
-
-    int arrowsHidden = 0;
-    int storiesPlayed = 0;
-};
 
 /// A fighter object of a report.
 inline std::string fighter(const std::string& position, const std::string& name, const std::string& icon, int hp,
@@ -157,7 +151,7 @@ public:
     BattleTest() {
         engine::Audio::allowDevice(false);
         art.writeSheet("ui/ui.plist", startFrames());
-        art.writeSheet("ui/pk.plist", battleFrames());
+        writeShelvedSheet("ui/pk.plist", battleFrames());
         writeModel("m1", {180, 60, 60, 255});
         writeModel("m2", {60, 90, 180, 255});
         art.writeSheet("skill/effect/st1.plist", {{"st1 (1).png", 150, 150, {255, 120, 20, 255}},
@@ -166,8 +160,9 @@ public:
         for (const char* icon : {"npc/icon/m1.png", "npc/icon/m2.png", "skill/s2101.png", "skill/s2102.png",
                                  "skill/s2103.png", "skill/buff/1.png", "matter/i100001.png"})
             art.picture(icon, 64, 64, {200, 180, 90, 255});
-        art.picture("ui/black_bg.jpg", 1024, 576, {0, 0, 0, 255});
-        art.picture("ui/redmask.png", 1024, 576, {255, 0, 0, 255});
+        // Full-screen overlays, small: the tests only look for them.
+        art.picture("ui/black_bg.jpg", 128, 72, {0, 0, 0, 255});
+        art.picture("ui/redmask.png", 128, 72, {255, 0, 0, 255});
 
         auto& session = dataManager();
         session.setResRoot(art.root());
@@ -176,6 +171,8 @@ public:
         session.tables.loadText(Table::Skill, kSkills);
         session.tables.loadText(Table::Buff, kBuffs);
         session.tables.loadText(Table::Matter, kItems);
+        session.tables.loadText(Table::Story, kStory);
+        session.tables.loadText(Table::Guide, kGuide);
         session.setHttpClient(&http);
         session.canFight = true;
         session.dialogShowing = false;
@@ -207,6 +204,63 @@ public:
                                               R"(","silver":"250","gold":"30"})");
         dataManager().user = VUser::init(answer, dataManager().tables);
         ASSERT_TRUE(dataManager().user) << answer.error();
+        dataManager().user->setStory("100");
+    }
+
+    /// The town's story guide, showing row 500200 of the player's story step.
+    GuideView& storyGuide() {
+        auto view = GuideView::create();
+        GuideView::setInstance(view);
+        view->startGuide("500200");
+        town->addChild(view);
+        return *view;
+    }
+
+    /// A sheet of the frames in rows no wider than a texture may be.
+    void writeShelvedSheet(const std::string& name, std::vector<Frame> frames) const {
+        constexpr int kWidth = 4096;
+        // Tallest first, so that each row wastes little.
+        std::ranges::stable_sort(frames, std::greater<>{}, &Frame::height);
+        struct Place {
+            int x, y;
+        };
+        std::vector<Place> places;
+        int x = 0, y = 0, rowHeight = 0;
+        for (const auto& frame : frames) {
+            if (x + frame.width > kWidth) {
+                x = 0;
+                y += rowHeight;
+                rowHeight = 0;
+            }
+            places.push_back({x, y});
+            x += frame.width;
+            rowHeight = std::max(rowHeight, frame.height);
+        }
+        engine::Image sheet;
+        sheet.width = kWidth;
+        sheet.height = y + rowHeight;
+        sheet.opaque = true;
+        sheet.pixels.assign(static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height) * 4, 255);
+        std::string xml = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>";
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const Frame& frame = frames[i];
+            const engine::Image part = uitest::framed(frame.width, frame.height, frame.color);
+            for (int row = 0; row < frame.height; ++row) {
+                std::copy_n(part.pixels.begin() + row * frame.width * 4, frame.width * 4,
+                            sheet.pixels.begin() + ((places[i].y + row) * kWidth + places[i].x) * 4);
+            }
+            const std::string size = "{" + std::to_string(frame.width) + "," + std::to_string(frame.height) + "}";
+            xml += "<key>" + frame.name + "</key><dict><key>frame</key><string>{{" + std::to_string(places[i].x) + "," +
+                   std::to_string(places[i].y) + "}," + size +
+                   "}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key>"
+                   "<string>" +
+                   size + "</string></dict>";
+        }
+        const std::string texture = std::filesystem::path(name).stem().string() + ".png";
+        xml += "</dict><key>metadata</key><dict><key>textureFileName</key><string>" + texture +
+               "</string></dict></dict></plist>\n";
+        art.write((std::filesystem::path(name).parent_path() / texture).string(), engine::encodePng(sheet).value());
+        art.write(name, xml);
     }
 
     /// A fighter model: its body frames and the six animations.
@@ -281,7 +335,6 @@ public:
     fake::RecordingHttp http;
     uitest::TutorialProbe tutorialProbe;
     uitest::TownProbe townProbe;
-    StoryProbe storyProbe;
     engine::Ref<engine::Scene> town;
     float clock = 0;
 };

@@ -49,6 +49,7 @@ std::vector<engine::Node*> numbersOf(const FightViewLayer& view) {
 }  // namespace
 
 TEST_F(BattleTest, StoryDuelPlaysThroughToTheStory) {
+    GuideView& story = storyGuide();
     FightScene* duel = show(twoRounds());
     ASSERT_NE(duel, nullptr);
     FightViewLayer& view = *duel->getFightView();
@@ -176,8 +177,7 @@ TEST_F(BattleTest, StoryDuelPlaysThroughToTheStory) {
     tap(centreOf(*panel.getExitButton()));
     engine::Director::instance().step(kFrame);
     EXPECT_EQ(running(), town.get());
-    EXPECT_EQ(storyProbe.storiesPlayed, 1);
-    EXPECT_EQ(storyProbe.arrowsHidden, 0);
+    EXPECT_EQ(story.getShownIds(), (std::vector<std::string>{"500200", "500100"}));  // on to the step's first row
     EXPECT_TRUE(dataManager().canFight);
 }
 
@@ -199,30 +199,33 @@ TEST_F(BattleTest, ARoundEndsOnItsLastStepsStartWhateverItsPlayTime) {
 }
 
 TEST_F(BattleTest, TheExitOfAStoryBattleHandsALossToTheTutorial) {
+    using Ids = std::vector<std::string>;
     struct Case {
         int place;
         int win;
         int level;
         int step;
         int lostHint;
-        int arrowsHidden;
-        int storiesPlayed;
+        Ids story;  // the guide rows shown afterwards
     };
+    const Ids untouched{"500200"};
+    const Ids restarted{"500100"};         // the arrow dropped, the step's first row again
+    const Ids goneOn{"500200", "500100"};  // the story goes on
     const Case cases[] = {
-        {place::kStory, 4, 15, PKFinalLayer::kLostStepHigh, 7, 1, 0},
-        {place::kStory, 5, 14, PKFinalLayer::kLostStepMiddle, 0, 1, 0},
-        {place::kStory, 4, 12, PKFinalLayer::kLostStepMiddle, 0, 1, 0},
-        {place::kStory, 4, 11, PKFinalLayer::kLostStepLow, 0, 1, 0},
-        {place::kStory, 3, 15, Tutorial::kNoStep, 0, 0, 1},
-        {place::kRanking, 4, 15, Tutorial::kNoStep, 0, 0, 0},
-        {place::kTower, 2, 15, Tutorial::kNoStep, 0, 0, 0},
+        {place::kStory, 4, 15, PKFinalLayer::kLostStepHigh, 7, restarted},
+        {place::kStory, 5, 14, PKFinalLayer::kLostStepMiddle, 0, restarted},
+        {place::kStory, 4, 12, PKFinalLayer::kLostStepMiddle, 0, restarted},
+        {place::kStory, 4, 11, PKFinalLayer::kLostStepLow, 0, restarted},
+        {place::kStory, 3, 15, Tutorial::kNoStep, 0, goneOn},
+        {place::kRanking, 4, 15, Tutorial::kNoStep, 0, untouched},
+        {place::kTower, 2, 15, Tutorial::kNoStep, 0, untouched},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.place) + " " + std::to_string(c.win) + " " + std::to_string(c.level));
         login(c.level);
-        tutorialProbe.step = Tutorial::kNoStep;
+        tutorial().setCurrentStep(Tutorial::kNoStep);
         dataManager().lostHint = 0;
-        storyProbe.arrowsHidden = storyProbe.storiesPlayed = 0;
+        GuideView& story = storyGuide();
         DuelOptions options = duels::kStoryBattle;
         options.place = c.place;
         FightScene* duel = show(oneStep("1,1000,700,0,1|1|100,0,0", c.win, 7), options);
@@ -231,10 +234,10 @@ TEST_F(BattleTest, TheExitOfAStoryBattleHandsALossToTheTutorial) {
         tap(centreOf(*duel->getUI()->getFinalLayer()->getExitButton()));
         engine::Director::instance().step(kFrame);
         EXPECT_EQ(running(), town.get());
-        EXPECT_EQ(tutorialProbe.step, c.step);
+        EXPECT_EQ(tutorial().currentStep(), c.step);
         EXPECT_EQ(dataManager().lostHint, c.lostHint);
-        EXPECT_EQ(storyProbe.arrowsHidden, c.arrowsHidden);
-        EXPECT_EQ(storyProbe.storiesPlayed, c.storiesPlayed);
+        EXPECT_EQ(story.getShownIds(), c.story);
+        story.removeFromParent();
     }
 }
 
@@ -288,6 +291,19 @@ TEST_F(BattleTest, AReportWithoutStepsGoesToTheResult) {
     EXPECT_EQ(panel.getPosition(), (engine::Point{0, 0}));
     EXPECT_EQ(textsOf(*panel.getLinesLayer()), std::vector<std::string>{"Silver 10"});
     tap(centreOf(*panel.getExitButton()));
+    engine::Director::instance().step(kFrame);
+    EXPECT_EQ(running(), town.get());
+
+    // Nor does a battle pushed without a report.
+    auto bare = FightScene::create();
+    ASSERT_TRUE(bare);
+    bare->setData(nullptr);
+    engine::Director::instance().pushScene(bare);
+    engine::Director::instance().step(0);
+    clock = 0;
+    playTo(1.9F);
+    EXPECT_EQ(bare->getUI()->getFinalLayer()->getPosition(), (engine::Point{0, 0}));
+    tap(centreOf(*bare->getUI()->getFinalLayer()->getExitButton()));
     engine::Director::instance().step(kFrame);
     EXPECT_EQ(running(), town.get());
 

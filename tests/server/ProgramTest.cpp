@@ -141,10 +141,12 @@ TEST(Program, PrintsItsAddressWhenReadyAndServesTheGameAndTheChat) {
     const Role watcher = role("phone-2", "Watcher");
     const Role walker = role("phone-3", "Walker");
     ChatClient chat(host, watcher.uid);
-    // The relay reads the handshake on its own time: the walker enters again until the watcher hears of it.
+    // The relay reads the handshake on its own time, and tells only of a change of area: the walker goes back and
+    // forth between two areas until the watcher hears of it.
     std::string move;
     for (int attempt = 0; attempt < 40 && move.empty(); ++attempt) {
-        post("type=LoginService.getUserRound&value=" + walker.uid + ",10000&sid=" + walker.sid);
+        const char* area = attempt % 2 == 0 ? "10000" : "20000";
+        post("type=LoginService.getUserRound&value=" + walker.uid + "," + area + "&sid=" + walker.sid);
         move = chat.lineStartingWith("7^", 5);
     }
     EXPECT_THAT(move,

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "DialogsFixture.h"
+#include "core/Request.h"
+#include "core/Screen.h"
+#include "engine/net/Http.h"
 #include "engine/widgets/Sprite.h"
 #include "ui/AnimatePacker.h"
 #include "ui/BattleScene.h"
@@ -134,6 +137,30 @@ TEST_F(DialogManagerTest, TheSessionShowsTheServersMessagesThroughTheDialogs) {
     EXPECT_THAT(textsOf(*floating()[0]), ElementsAre("Well done", "Well done"));
 }
 
+TEST_F(DialogManagerTest, AServersRefusalOverRealHttpReachesTheScreen) {
+    /// A screen that knows no answer of its own: every one goes through the session's first look.
+    class Plain final : public Screen {
+    public:
+        bool init() { return true; }
+    };
+    fake::GameServer server;
+    server.answer("TowerService.getTowerInfo", {R"({"type":"getTower","msg":"41004"})"});
+    server.answer("TowerService.openBox", {R"({"type":"openBox","notice":"40300"})"});
+    auto client = engine::HttpClient::create();
+    dataManager().setHttpClient(client.get());
+    dataManager().setServerBase(server.base());
+    start(engine::makeNode<Plain>());
+
+    dataManager().call(Request::forPlayer("TowerService.getTowerInfo"));
+    ASSERT_TRUE(fake::runUntil(*client, [] { return shownBox() != nullptr; }));
+    EXPECT_THAT(textsOf(*shownBox()), ElementsAre("The team is full."));
+    dataManager().call(Request::forPlayer("TowerService.openBox", 2));
+    ASSERT_TRUE(fake::runUntil(*client, [] { return !floating().empty(); }));
+    EXPECT_THAT(textsOf(*floating()[0]), ElementsAre("Well done", "Well done"));
+    dataManager().setHttpClient(nullptr);
+    client->stop();
+}
+
 TEST_F(DialogManagerTest, ASummaryPacksALineAMemberFromTheTop) {
     using Lines = std::vector<std::tuple<std::string, std::string, float>>;
     const std::pair<const char*, Lines> cases[] = {
@@ -244,8 +271,16 @@ protected:
         dataManager().canFight = false;  // as the screen that sent the battle request left it
     }
 
+    /// Whatever lies on the running scene at the overlay z.
+    static std::vector<engine::Node*> overlays() {
+        std::vector<engine::Node*> found;
+        for (const auto& child : running()->getChildren())
+            if (child->getZOrder() == DialogManager::kOverlayZ) found.push_back(child.get());
+        return found;
+    }
+
     static engine::Sprite* openingSprite() {
-        for (auto* layer : floating())
+        for (auto* layer : overlays())
             if (auto sprites = childrenOf<engine::Sprite>(*layer); !sprites.empty()) return sprites.front();
         return nullptr;
     }
@@ -272,7 +307,7 @@ TEST_F(BattleOpening, PlaysForSixTenthsOfASecondThenPushesTheBattle) {
     EXPECT_TRUE(dataManager().canFight);
     engine::Director::instance().popScene();
     advance(0.05f);
-    EXPECT_THAT(floating(), IsEmpty()) << "the opening took its layer away";
+    EXPECT_THAT(overlays(), IsEmpty()) << "the opening took its layer away";
 }
 
 TEST_F(BattleOpening, ASecondBattleIsNeverPushedOverARunningOne) {
@@ -290,6 +325,23 @@ TEST_F(BattleOpening, ASecondBattleIsNeverPushedOverARunningOne) {
     EXPECT_EQ(engine::Director::instance().sceneCount(), 1);
     EXPECT_TRUE(dataManager().canFight);
     EXPECT_TRUE(second.expired()) << "the unshown battle is let go";
+}
+
+TEST_F(BattleOpening, AnOpeningWhoseSceneClosesFirstStillLetsTheNextBattleThrough) {
+    engine::Director::instance().pushScene(engine::Scene::create());
+    advance(0.05f);
+    std::weak_ptr<BattleScene> battle;
+    {
+        auto made = std::make_shared<BattleScene>();
+        battle = made;
+        dialogs().showPk(std::move(made));
+    }
+    advance(0.3f);
+    engine::Director::instance().popScene();  // the pop-up that started it closes
+    advance(0.5f);
+    EXPECT_TRUE(dataManager().canFight);
+    EXPECT_TRUE(battle.expired());
+    EXPECT_EQ(engine::Director::instance().sceneCount(), 1);
 }
 
 TEST_F(BattleOpening, WithoutItsArtTheBattleStillStartsOnTime) {

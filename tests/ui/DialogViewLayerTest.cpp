@@ -201,6 +201,17 @@ TEST_F(DialogViewLayerTest, AGiftListsItsAmountsAndTwoItemsCentredByTheirCount) 
     }
 }
 
+TEST_F(DialogViewLayerTest, AShotOfTheGiftList) {
+    auto gift = DialogViewLayer::create();
+    ASSERT_TRUE(gift->setGift(JsonReader::parse(R"({"gold":20,"silver":300,"matters":["100001","800001"]})")));
+    running()->addChild(gift, DialogManager::kOverlayZ);
+    advance(0.05f);
+    const auto shot = shoot("gift-box");
+    if (!shot) GTEST_SKIP() << "no GL context";
+    EXPECT_EQ(pixelAt(*shot, {560, 188}), (engine::Color4{40, 150, 90, 255})) << "the one button, moved to 490";
+    EXPECT_EQ(pixelAt(*shot, {330, 210}), (engine::Color4{220, 200, 60, 255})) << "the first icon, scaled 0.7";
+}
+
 TEST_F(DialogViewLayerTest, AGiftOfTheWrongShapeIsDropped) {
     for (const char* gift :
          {R"({"gold":"20"})", R"({"matters":"100001"})", R"({"matters":[100001]})", R"({"matters":["999999"]})"}) {
