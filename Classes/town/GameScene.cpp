@@ -73,6 +73,8 @@ GameScene::~GameScene() = default;
 
 bool GameScene::init() {
     auto& session = dataManager();
+    // The town is the logged-in player's; every handler below reads him.
+    if (!session.user) return false;
     loadingLabel_ = engine::Label::create(session.text(kLoadingText), kFont, kLoadingSize);
     if (!loadingLabel_) return false;
     loadingLabel_->setAnchorPoint({0.5f, 0.5f});
@@ -85,8 +87,6 @@ bool GameScene::init() {
             return false;
         }
     }
-    // The first story file starts its table afresh, so a player of the second story gets its rows back on top.
-    if (session.user && session.user->getLevel() > Tables::kFirstStoryLevels) session.tables.loadSecondStory();
 
     // The chat strip, and its connection, last as long as the game; the town is where it is first made.
     if (MiniChatLayer::getInstance() == nullptr) MiniChatLayer::setInstance(MiniChatLayer::create());

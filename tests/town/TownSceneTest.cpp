@@ -506,3 +506,31 @@ TEST_F(TownScene, AnswersBeforeTheTownIsBuiltWaitForNothing) {
 
 }  // namespace
 }  // namespace rpg::towntest
+
+namespace rpg::towntest {
+namespace {
+
+TEST_F(TownScene, AtTheFirstFightAnAutoWalkShowsTheSecondHintAndAWalkAsksTheGuide) {
+    enterTown("30002");
+    map->runTo(10000, 900, 150);
+    wait(3);
+    EXPECT_EQ(hero->getPosition(), (engine::Point{900, 150}));
+    EXPECT_FALSE(dataManager().autoWalking);
+    EXPECT_TRUE(showsText(*map->getTalkLayer(), "Talk to me!"));
+    EXPECT_TRUE(bodiesOf("StoryService.fightStory").empty());
+    // Walked there by hand, the same stop asks the guide, which sends the battle.
+    tap(900 + map->getPositionX(), 250);
+    EXPECT_TRUE(map->getTalkLayer()->getChildren().empty());
+    EXPECT_EQ(bodiesOf("StoryService.fightStory").size(), 1u);
+}
+
+TEST_F(TownScene, TheWorldMapIsNotOpenedWithoutItsPicture) {
+    enterTown();
+    std::filesystem::remove(folder.file("ui/map.jpg"));
+    EXPECT_FALSE(pushScreen(ScreenId::World));
+    director().applyPendingSwitch();
+    EXPECT_EQ(director().getRunningScene(), scene.get());
+}
+
+}  // namespace
+}  // namespace rpg::towntest
