@@ -5,8 +5,10 @@
 #include "core/OpenScene.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "town/GameScene.h"
 #include "town/HallScene.h"
 #include "town/HomeScene.h"
+#include "town/WorldScene.h"
 #include "ui/ChatScene.h"
 #include "ui/DialogManager.h"
 #include "ui/FriendsListScene.h"
@@ -31,8 +33,8 @@ engine::Ref<engine::Scene> plain(std::string_view) {
 
 constexpr ScreenRow kScreens[] = {
     {ScreenId::Open, "OpenScene", plain<OpenScene>},
-    {ScreenId::Town, "GameScene", nullptr},
-    {ScreenId::World, "WorldScene", nullptr},
+    {ScreenId::Town, "GameScene", plain<GameScene>},
+    {ScreenId::World, "WorldScene", plain<WorldScene>},
     {ScreenId::Home, "HomeScene", plain<HomeScene>},
     {ScreenId::Hall, "HallScene", plain<HallScene>},
     {ScreenId::Fight, "FightScene", nullptr},
