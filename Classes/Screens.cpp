@@ -5,6 +5,9 @@
 #include "core/OpenScene.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "town/GameScene.h"
+#include "town/WorldScene.h"
+#include "ui/DialogManager.h"
 
 namespace rpg {
 
@@ -26,8 +29,8 @@ engine::Ref<engine::Scene> plain(std::string_view) {
 
 constexpr ScreenRow kScreens[] = {
     {ScreenId::Open, "OpenScene", plain<OpenScene>},
-    {ScreenId::Town, "GameScene", nullptr},
-    {ScreenId::World, "WorldScene", nullptr},
+    {ScreenId::Town, "GameScene", plain<GameScene>},
+    {ScreenId::World, "WorldScene", plain<WorldScene>},
     {ScreenId::Home, "HomeScene", nullptr},
     {ScreenId::Hall, "HallScene", nullptr},
     {ScreenId::Fight, "FightScene", nullptr},
@@ -77,6 +80,10 @@ const ScreenRow* rowOf(ScreenId id) {
 }
 
 }  // namespace
+
+void installServices() {
+    dialogs();  // takes over the session's messages as it is made
+}
 
 std::string_view screenName(ScreenId id) {
     const ScreenRow* row = rowOf(id);

@@ -44,6 +44,7 @@ bool AppDelegate::didFinishLaunching() {
     director.setDesignSize(kLogicalScreen);
     director.setAnimationInterval(kFrameInterval);
     dataManager().setHttpClient(http_ != nullptr ? http_ : &engine::HttpClient::instance());
+    installServices();
 
     auto opening = createScreen(ScreenId::Open);
     if (!opening) {

@@ -65,6 +65,10 @@ enum class ScreenId {
     Bug,
 };
 
+/// Installs what the folders above give the session, such as the dialogs that show its messages. The delegate calls
+/// it once as the game launches.
+void installServices();
+
 /// A readable name, for the log.
 std::string_view screenName(ScreenId id);
 

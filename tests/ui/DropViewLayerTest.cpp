@@ -1,0 +1,136 @@
+#include <gmock/gmock.h>
+
+#include "DialogsFixture.h"
+#include "engine/widgets/Sprite.h"
+#include "ui/DialogViewLayer.h"
+#include "ui/DropViewLayer.h"
+#include "ui/MiniInfoLayer.h"
+
+namespace rpg::uitest {
+namespace {
+
+using ::testing::SizeIs;
+
+class DropViewLayerTest : public DialogsTest {
+protected:
+    DropViewLayerTest() {
+        auto made = dialogs().setLayer();
+        panel = made.get();
+        running()->addChild(std::move(made));
+    }
+
+    /// The look button's middle: the panel at (10, 70), the button at (100, 3) in it, 96 x 44.
+    static constexpr engine::Point kLook{10 + 100 + 48, 70 + 3 + 22};
+
+    /// What the panel's icon was loaded from, as the texture cache holds it.
+    std::string iconShown() const {
+        const auto icons = childrenOf<engine::Sprite>(*panel->getIconHolder());
+        if (icons.size() != 1) return "";
+        for (const char* path : {"matter/i800001.png", "skill/s5002.png", "npc/icon/h41001.png", "npc/icon/m1201.png",
+                                 "npc/icon/40001.png"}) {
+            const auto texture = engine::TextureCache::instance().find(art.root() + path);
+            if (texture && icons[0]->getDisplayFrame() && icons[0]->getDisplayFrame()->texture == texture) return path;
+        }
+        return "?";
+    }
+
+    DropViewLayer* panel = nullptr;
+};
+
+TEST_F(DropViewLayerTest, EachKindOfRewardShowsItsIconNameAndCaption) {
+    struct Case {
+        void (*add)(DropViewLayer&, std::string_view);
+        const char* id;
+        const char* icon;
+        const char* name;
+        const char* caption;
+        DropViewLayer::Opens opens;
+    };
+    const Case cases[] = {
+        {[](DropViewLayer& p, std::string_view id) { p.addMatter(id); }, "800001", "matter/i800001.png", "Iron Sword",
+         "New item", DropViewLayer::HeroScreen},
+        {[](DropViewLayer& p, std::string_view id) { p.addSkill(id); }, "5002", "skill/s5002.png", "Wind Palm",
+         "New skill", DropViewLayer::HeroScreen},
+        {[](DropViewLayer& p, std::string_view id) { p.addHero(id); }, "41001", "npc/icon/h41001.png", "Li Bai",
+         "New hero", DropViewLayer::HeroScreen},
+        {[](DropViewLayer& p, std::string_view id) { p.addMaster(id); }, "1201", "npc/icon/m1201.png", "Old Monk",
+         "New master", DropViewLayer::MasterScreen},
+        // An item whose picture is missing shows the default icon.
+        {[](DropViewLayer& p, std::string_view id) { p.addMatter(id); }, "100002", "npc/icon/40001.png", "Silk Robe",
+         "New item", DropViewLayer::HeroScreen},
+    };
+    for (const auto& c : cases) {
+        c.add(*panel, c.id);
+        EXPECT_TRUE(panel->isVisible()) << c.id;
+        EXPECT_EQ(iconShown(), c.icon) << c.id;
+        EXPECT_EQ(panel->getNameLabel()->getString(), c.name);
+        EXPECT_EQ(panel->getCaption()->getString(), c.caption);
+        EXPECT_EQ(panel->getType(), c.opens);
+    }
+    EXPECT_EQ(panel->getCaption()->getPosition(), (engine::Point{12, 96}));
+    EXPECT_EQ(panel->getNameLabel()->getPosition(), (engine::Point{92, 55}));
+    EXPECT_EQ(panel->getIconHolder()->getPosition(), (engine::Point{10, 10}));
+}
+
+TEST_F(DropViewLayerTest, AnUnknownIdLeavesThePanelAsItWas) {
+    panel->addMaster("1201");
+    panel->addHero("99999");
+    panel->addSkill("1");
+    EXPECT_EQ(panel->getNameLabel()->getString(), "Old Monk");
+    EXPECT_EQ(panel->getType(), DropViewLayer::MasterScreen);
+    EXPECT_EQ(iconShown(), "npc/icon/m1201.png");
+}
+
+TEST_F(DropViewLayerTest, TheLookButtonOpensTheScreenOfTheLastReward) {
+    fake::CapturedLog log;
+    panel->addSkill("5002");
+    panel->addMaster("1201");
+    tap(kLook);
+    EXPECT_TRUE(log.contains("MasterPopupScene"));
+    EXPECT_FALSE(log.contains("HeroPopupScene"));
+    EXPECT_FALSE(panel->isVisible());
+
+    panel->addHero("40001");
+    tap(kLook);
+    EXPECT_TRUE(log.contains("HeroPopupScene"));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(tutorialProbe.played, 0);
+}
+
+TEST_F(DropViewLayerTest, TheLookButtonCarriesItsTwoTutorialStepsAndWaitsOutAnyOther) {
+    fake::CapturedLog log;
+    dataManager().guiding = true;
+    tutorialProbe.step = 700030;
+    panel->addMatter("800001");
+    tap(kLook);
+    EXPECT_TRUE(panel->isVisible()) << "another step holds the player's input";
+    EXPECT_FALSE(log.contains("HeroPopupScene"));
+
+    tutorialProbe.step = 700024;
+    tap(kLook);
+    EXPECT_EQ(tutorialProbe.played, 1);
+    EXPECT_TRUE(log.contains("HeroPopupScene"));
+    EXPECT_FALSE(panel->isVisible());
+
+    tutorialProbe.step = 700030;
+    panel->addMaster("1201");
+    tap(kLook);
+    EXPECT_FALSE(panel->isVisible()) << "the masters open whatever the tutorial says";
+    EXPECT_TRUE(log.contains("MasterPopupScene"));
+}
+
+TEST_F(DropViewLayerTest, TheBackKeyOfATownWithManyKeyLayersOpensOneQuitBox) {
+    auto bar = MiniInfoLayer::create();
+    ASSERT_TRUE(bar);
+    running()->addChild(std::move(bar));
+    ASSERT_FALSE(panel->isVisible());
+    engine::handleBackKey();
+    const auto boxes = childrenOf<DialogViewLayer>(*running());
+    ASSERT_THAT(boxes, SizeIs(1));
+    EXPECT_EQ(boxes[0]->getType(), DialogViewLayer::Quit);
+    engine::handleBackKey();
+    EXPECT_THAT(childrenOf<DialogViewLayer>(*running()), SizeIs(1));
+}
+
+}  // namespace
+}  // namespace rpg::uitest
