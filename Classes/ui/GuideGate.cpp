@@ -12,7 +12,7 @@ namespace {
 
 bool pass(std::span<const int> steps) {
     auto& tutorial = guide();
-    if (std::ranges::find(steps, tutorial.getStep()) != steps.end()) {
+    if (std::ranges::find(steps, tutorial.currentStep()) != steps.end()) {
         tutorial.playGuide();
         return true;
     }

@@ -51,7 +51,13 @@ Row stepRow(int id) {
 
 }  // namespace
 
-GuideManager::GuideManager() : layer_(engine::Layer::create()) {}
+GuideManager::GuideManager() : layer_(engine::Layer::create()) {
+    Upcall<Tutorial>::install(this);
+}
+
+GuideManager::~GuideManager() {
+    Upcall<Tutorial>::install(nullptr);
+}
 
 void GuideManager::startGuide(int id) {
     layer_->stopAllActions();

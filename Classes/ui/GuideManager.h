@@ -7,6 +7,7 @@
 #include "core/ConfigTable.h"
 #include "core/Singleton.h"
 #include "engine/scene/Scene.h"
+#include "ui/Tutorial.h"
 
 namespace rpg {
 
@@ -43,16 +44,15 @@ enum class GuideKind : int {
     Talk = 7,          // an NPC's talk box, "direction" its name and "content" its words
 };
 
-/// `Singleton<GuideManager>::getInstance()`, or `guide()`. Main thread only.
+/// `Singleton<GuideManager>::getInstance()`, or `guide()`. Made on first use, when it takes over the dialogs' calls
+/// to the tutorial, and kept for the process. Main thread only.
 ///
 /// The current step is drawn into one layer that moves onto the running scene each time a step is drawn; pushing
 /// another scene leaves the drawing on the scene beneath until the next one is drawn. While a step with an "icon"
 /// above 0 is drawn or being left, `DataManager::guiding` holds every gated button but the one the step points at
 /// (see `passGuideGate`).
-class GuideManager {
+class GuideManager final : public Tutorial {
 public:
-    /// No step yet, as after start-up.
-    static constexpr int kNoStep = -2;
     /// The tutorial is over.
     static constexpr int kFinished = 0;
     /// `startGuide(kRedraw)` draws the current step again.
@@ -63,24 +63,25 @@ public:
     static constexpr int kOpeningTalk = 700071;
 
     GuideManager();
+    ~GuideManager() override;
     GuideManager(const GuideManager&) = delete;
     GuideManager& operator=(const GuideManager&) = delete;
 
     /// Draws step `id` on the running scene. `kFinished` ends the tutorial and lets go of the taps; `kRedraw` draws
     /// the current step again; the current step's own id takes its drawing away and changes nothing else.
-    void startGuide(int id);
+    void startGuide(int id) override;
     /// Completes the current step and moves to its "next": drawn at once when it belongs to the same screen, left for
     /// its own screen to draw otherwise. A step without a "next" ends the tutorial.
-    void playGuide();
+    void playGuide() override;
     /// The "in" of the current step, or -1 while none is active.
     int checkIn() const;
     /// Draws the current step again when it belongs to `scene`; what a screen calls once it has shown its data.
     void redrawAt(GuideScene scene);
 
     /// The guide-table id of the current step: `kNoStep`, `kFinished` or a row id.
-    int getStep() const { return step_; }
+    int currentStep() const override { return step_; }
     /// Moves to a step without drawing it; its screen draws it when it next redraws the tutorial.
-    void setStep(int step) { step_ = step; }
+    void setCurrentStep(int step) override { step_ = step; }
 
     /// Where the current step is drawn; it has no parent while nothing is drawn.
     engine::Layer* getLayer() const { return layer_.get(); }

@@ -8,6 +8,7 @@
 #include "core/Widgets.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Strings.h"
+#include "ui/AnimatePacker.h"
 #include "ui/GuideManager.h"
 #include "ui/GuideTown.h"
 
@@ -63,6 +64,7 @@ constexpr float kCaptionFadeOut = 0.4f;
 /// The talk's portraits, by id.
 constexpr const char* kPortraitFolder = "npc/big/";
 constexpr const char* kBackdrop = "ui/black_bg.jpg";
+constexpr const char* kOpeningAnimations = "ui/create_npc_eff.xml";
 
 std::weak_ptr<GuideView>& instance() {
     static std::weak_ptr<GuideView> view;
@@ -109,6 +111,8 @@ void GuideView::setInstance(const engine::Ref<GuideView>& view) {
 }
 
 bool GuideView::init() {
+    // The tutorial takes the dialogs' calls from when the town is built.
+    guide();
     portraits_ = engine::Layer::create();
     effects_ = engine::Layer::create();
 
@@ -160,6 +164,8 @@ void GuideView::startGuide(const std::string& id) {
 
     if (engine::toInt(id) == kOpeningRow) {
         guide().startGuide(GuideManager::kOpeningTalk);
+        // The town's first talk brings the hero in with these.
+        animatePacker().loadAnimations(dataManager().findResPath(kOpeningAnimations));
     }
 }
 

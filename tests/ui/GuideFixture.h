@@ -147,6 +147,7 @@ protected:
         session.tables = Tables(session.resRoot);
         session.setHttpClient(&http);
         session.setUid("7001");
+        session.setSessionId(kSession);
         // Settles anything a previous test left outstanding.
         (void)session.parserCallback(fake::answer(R"({"type":"none"})"));
         session.canFight = true;
@@ -154,7 +155,7 @@ protected:
         session.user.reset();
         session.sceneId = "10001";
         guide().startGuide(GuideManager::kFinished);
-        guide().setStep(GuideManager::kNoStep);
+        guide().setCurrentStep(GuideManager::kNoStep);
         session.guiding = false;
 
         scene = engine::Scene::create();
@@ -162,7 +163,7 @@ protected:
     }
     void TearDown() override {
         guide().startGuide(GuideManager::kFinished);
-        guide().setStep(GuideManager::kNoStep);
+        guide().setCurrentStep(GuideManager::kNoStep);
         dataManager().setHttpClient(nullptr);
         dataManager().user.reset();
         engine::SpriteFrameCache::instance().clear();
@@ -193,6 +194,7 @@ protected:
         return names;
     }
 
+    static constexpr const char* kSession = "S7";
     /// A font with the CJK characters that the game's own has.
     static constexpr const char* kFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 

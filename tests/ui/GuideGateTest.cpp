@@ -59,7 +59,7 @@ TEST_F(GuideGateTest, OnlyTheButtonOfAHoldingStepWorksAndItMovesTheTutorialOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scene->removeAllChildren();
-        guide().setStep(GuideManager::kNoStep);
+        guide().setCurrentStep(GuideManager::kNoStep);
         dataManager().guiding = false;
         if (c.step > 0) guide().startGuide(c.step);
         acted = 0;
@@ -67,7 +67,7 @@ TEST_F(GuideGateTest, OnlyTheButtonOfAHoldingStepWorksAndItMovesTheTutorialOn) {
 
         tapButton();
         EXPECT_EQ(acted, c.acts ? 1 : 0);
-        EXPECT_EQ(guide().getStep(), c.stepAfter);
+        EXPECT_EQ(guide().currentStep(), c.stepAfter);
     }
 }
 
@@ -78,7 +78,7 @@ TEST_F(GuideGateTest, AfterTheLastStepEveryButtonWorksAgain) {
     EXPECT_TRUE(dataManager().guiding);
     EXPECT_FALSE(passGuideGate({700105}));
     EXPECT_TRUE(passGuideGate({700009}));
-    EXPECT_EQ(guide().getStep(), GuideManager::kFinished);
+    EXPECT_EQ(guide().currentStep(), GuideManager::kFinished);
 
     addButton({700105});
     tapButton();

@@ -71,7 +71,7 @@ TEST_F(GuideManagerTest, ArrowsPointAtTheirSpotFromEachDirection) {
         guide().startGuide(c.step);
         ASSERT_TRUE(drawnOnScene());
         EXPECT_EQ(layer().getZOrder(), GuideManager::kLayerZ);
-        EXPECT_EQ(guide().getStep(), c.step);
+        EXPECT_EQ(guide().currentStep(), c.step);
         EXPECT_TRUE(dataManager().guiding);
 
         ASSERT_EQ(framesOf(layer()), std::vector<std::string>{c.frame});
@@ -133,7 +133,7 @@ TEST_F(GuideManagerTest, HandsSweepFourTimesAndComeToRest) {
 TEST_F(GuideManagerTest, ATalkBoxShowsTheNpcAndATapAnywhereMovesOn) {
     guide().startGuide(700002);
     guide().playGuide();  // 700003 is on the same screen, so it is drawn at once
-    ASSERT_EQ(guide().getStep(), 700003);
+    ASSERT_EQ(guide().currentStep(), 700003);
     NpcTalkLayer* talk = talkBox();
     ASSERT_TRUE(talk);
     EXPECT_FALSE(dataManager().guiding) << "a talk holds nothing";
@@ -151,12 +151,12 @@ TEST_F(GuideManagerTest, ATalkBoxShowsTheNpcAndATapAnywhereMovesOn) {
     EXPECT_THAT(backdrop->getDisplayFrame()->texture->source(), ::testing::EndsWith("ui/black_bg.jpg"));
 
     tap(900, 40);
-    EXPECT_EQ(guide().getStep(), 700004);
+    EXPECT_EQ(guide().currentStep(), 700004);
     EXPECT_EQ(guide().checkIn(), 2) << "the hero screen draws it when it opens";
     EXPECT_TRUE(talk->getChildren().empty());
     EXPECT_FALSE(talk->isTouchEnabled());
     tap(900, 40);
-    EXPECT_EQ(guide().getStep(), 700004) << "the box took one tap";
+    EXPECT_EQ(guide().currentStep(), 700004) << "the box took one tap";
 
     // The indent stands also before no words.
     talk->setTalk("");
@@ -191,11 +191,11 @@ TEST_F(GuideManagerTest, StepsMoveOnAsTheirRowsSay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        guide().setStep(GuideManager::kNoStep);
+        guide().setCurrentStep(GuideManager::kNoStep);
         guide().startGuide(c.from);
-        ASSERT_EQ(guide().getStep(), c.from);
+        ASSERT_EQ(guide().currentStep(), c.from);
         guide().playGuide();
-        EXPECT_EQ(guide().getStep(), c.step);
+        EXPECT_EQ(guide().currentStep(), c.step);
         EXPECT_EQ(guide().checkIn(), c.in);
         EXPECT_EQ(dataManager().guiding, c.guiding);
         EXPECT_EQ(framesOf(layer()), c.drawn);
@@ -210,7 +210,7 @@ TEST_F(GuideManagerTest, TheOpeningTalkEndsInTheTownsFirstTalk) {
     ASSERT_TRUE(talkBox());
     tap(512, 288);
     EXPECT_EQ(town.firstTalks, 1);
-    EXPECT_EQ(guide().getStep(), GuideManager::kFinished);
+    EXPECT_EQ(guide().currentStep(), GuideManager::kFinished);
     EXPECT_FALSE(drawnOnScene());
     guide().playGuide();
     EXPECT_EQ(town.firstTalks, 1) << "nothing moves a finished tutorial on";
@@ -231,7 +231,7 @@ TEST_F(GuideManagerTest, RedrawingAndRestartingTheCurrentStep) {
         guide().startGuide(700001);
         EXPECT_FALSE(drawnOnScene());
         EXPECT_TRUE(layer().getChildren().empty());
-        EXPECT_EQ(guide().getStep(), 700001);
+        EXPECT_EQ(guide().currentStep(), 700001);
         EXPECT_TRUE(dataManager().guiding);
     }
     guide().startGuide(GuideManager::kRedraw);
@@ -252,6 +252,15 @@ TEST_F(GuideManagerTest, RedrawingAndRestartingTheCurrentStep) {
     EXPECT_EQ(guide().checkIn(), 2);
 }
 
+TEST_F(GuideManagerTest, TheDialogsCallsReachTheTutorial) {
+    tutorial().setCurrentStep(700004);
+    EXPECT_EQ(guide().currentStep(), 700004);
+    tutorial().startGuide(GuideManager::kRedraw);
+    EXPECT_EQ(framesOf(layer()), std::vector<std::string>{"hand.png"});
+    tutorial().playGuide();
+    EXPECT_EQ(tutorial().currentStep(), 700005);
+}
+
 TEST_F(GuideManagerTest, TheDrawingMovesToTheSceneRunningWhenItIsDrawn) {
     guide().startGuide(700001);
     auto popup = engine::Scene::create();
@@ -259,7 +268,7 @@ TEST_F(GuideManagerTest, TheDrawingMovesToTheSceneRunningWhenItIsDrawn) {
     director().applyPendingSwitch();
     EXPECT_TRUE(drawnOnScene()) << "left on the scene beneath";
 
-    guide().setStep(700004);  // as a reward writes it
+    guide().setCurrentStep(700004);  // as a reward writes it
     guide().redrawAt(GuideScene::Heroes);
     EXPECT_EQ(layer().getParent(), popup.get());
     EXPECT_EQ(framesOf(layer()), std::vector<std::string>{"hand.png"});
@@ -303,7 +312,7 @@ TEST_F(GuideManagerTest, EachKindOfStepOnScreen) {
     image = camera.shoot("guide-hand");
     EXPECT_TRUE(near(pixel(image, 457, 217), {250, 215, 170, 255}));
 
-    guide().setStep(GuideManager::kNoStep);
+    guide().setCurrentStep(GuideManager::kNoStep);
     guide().startGuide(700003);
     image = camera.shoot("guide-talk");
     EXPECT_TRUE(near(pixel(image, 600, 300), {235, 215, 170, 255})) << "the words' panel";

@@ -2,6 +2,7 @@
 
 #include "GuideFixture.h"
 #include "core/Screen.h"
+#include "engine/actions/Animate.h"
 #include "ui/GuideView.h"
 #include "ui/NpcTalkLayer.h"
 
@@ -39,8 +40,8 @@ constexpr const char* kGuide =
     "mark^500030^2^0^0^0^0^1^0^0\n"
     "tutorial^700071^7^0^71^0^Elder Mo^Tap to begin.^0^0\n";
 
-constexpr const char* kPlayBody = "type=StoryService.playStory&value=7001,1";
-constexpr const char* kFightBody = "type=StoryService.fightStory&value=7001,4002";
+constexpr const char* kPlayBody = "type=StoryService.playStory&value=7001,1&sid=S7";
+constexpr const char* kFightBody = "type=StoryService.fightStory&value=7001,4002&sid=S7";
 
 /// Stands in for the town scene: it hides the battle hint at the start of every answer, as the town does.
 class TownScreen : public Screen {
@@ -306,8 +307,12 @@ TEST_F(GuideViewTest, TheEndOfATalkLeadsToTheNewTaskOrBackToTheRowBeneath) {
 }
 
 TEST_F(GuideViewTest, TheFirstRowsOpenTheTutorialAndPointWithAHand) {
+    folder.write("ui/create_npc_eff.xml",
+                 "<animations><animation><name>create_npc</name><delay>0.1</delay>"
+                 "<spriteFrame>hand.png</spriteFrame></animation></animations>");
     view->startGuide("500001");
-    EXPECT_EQ(guide().getStep(), GuideManager::kOpeningTalk);
+    EXPECT_TRUE(engine::AnimationCache::instance().contains("create_npc")) << "for the hero's entrance";
+    EXPECT_EQ(guide().currentStep(), GuideManager::kOpeningTalk);
     ASSERT_EQ(guide().getLayer()->getParent(), scene.get());
     EXPECT_TRUE(dynamic_cast<NpcTalkLayer*>(guide().getLayer()->getChildren().at(0).get()));
 
