@@ -1,6 +1,7 @@
 #include "ui/PopupScreen.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "core/DataManager.h"
 #include "core/Request.h"
@@ -15,11 +16,27 @@
 
 namespace rpg {
 
+namespace {
+
+/// How many pop-up screens in being use each sheet: two screens may share one (the hero screen and a profile over
+/// it), and the one beneath must keep its frames when the other closes.
+std::unordered_map<std::string, int>& sheetUsers() {
+    static std::unordered_map<std::string, int> users;
+    return users;
+}
+
+}  // namespace
+
 bool PopupScreen::initPopup(const PopupLayout& layout) {
     layout_ = layout;
     const DataManager& data = dataManager();
-    for (const auto sheet : layout_.sheets)
-        if (!sheet.empty()) engine::SpriteFrameCache::instance().addSpriteFramesWithFile(data.findResPath(sheet));
+    for (const auto sheet : layout_.sheets) {
+        if (sheet.empty()) continue;
+        const std::string path = data.findResPath(sheet);
+        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(path);
+        ++sheetUsers()[path];
+        loadedSheets_.push_back(path);
+    }
 
     auto backdrop = engine::Sprite::createWithFile(data.findResPath(kBackdrop));
     if (!backdrop) return false;
@@ -59,12 +76,15 @@ void PopupScreen::close() {
 }
 
 PopupScreen::~PopupScreen() {
-    if (!closing_) return;
-    // Once the screen is gone its sheets go, and the textures that only it held go with them.
-    const DataManager& data = dataManager();
-    for (const auto sheet : layout_.sheets)
-        if (!sheet.empty()) engine::SpriteFrameCache::instance().removeSpriteFramesFromFile(data.findResPath(sheet));
-    engine::TextureCache::instance().purgeUnused();
+    // Once the screen is gone its sheets go, unless another screen still uses them, and the textures that only they
+    // held go with them.
+    for (const auto& path : loadedSheets_) {
+        auto found = sheetUsers().find(path);
+        if (found == sheetUsers().end() || --found->second > 0) continue;
+        sheetUsers().erase(found);
+        engine::SpriteFrameCache::instance().removeSpriteFramesFromFile(path);
+    }
+    if (!loadedSheets_.empty()) engine::TextureCache::instance().purgeUnused();
 }
 
 }  // namespace rpg

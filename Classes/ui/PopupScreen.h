@@ -4,7 +4,9 @@
 // button, the player's info bar and a tips line, and a close that happens once.
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Screen.h"
 #include "engine/base/Geometry.h"
@@ -52,7 +54,7 @@ public:
     /// The exit menu, the tips line and the info bar; overlays (dialogs, the tutorial) stay above at 100.
     static constexpr int kChromeZ = 50;
 
-    /// Unloads the sheets of a screen that was closed.
+    /// Unloads the screen's sheets, unless another pop-up in being uses them too.
     ~PopupScreen() override;
 
     /// The exit button's handler. Sends the closing request and pops the screen; its sheets go with it.
@@ -76,6 +78,8 @@ protected:
 
 private:
     PopupLayout layout_;
+    /// Full paths of the sheets this screen loaded.
+    std::vector<std::string> loadedSheets_;
     engine::Menu* menu_ = nullptr;
     engine::MenuItem* exit_ = nullptr;
     MiniInfoLayer* infoBar_ = nullptr;

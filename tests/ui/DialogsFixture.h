@@ -19,12 +19,15 @@
 #include "engine/actions/Animate.h"
 #include "engine/base/Files.h"
 #include "engine/input/Input.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/Image.h"
+#include "engine/render/OffscreenContext.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Label.h"
+#include "support/BuildTree.h"
 #include "ui/DialogManager.h"
 #include "ui/Town.h"
 #include "ui/Tutorial.h"
@@ -281,6 +284,30 @@ protected:
         std::vector<std::string> texts;
         for (const auto* label : allOf<engine::Label>(root)) texts.push_back(label->getString());
         return texts;
+    }
+
+    /// Draws the running scene on a GL surface of the logical screen's size and keeps the picture as
+    /// shots/<name>.png in the build folder, for a person to look at. Nothing without a GL context.
+    static std::optional<engine::Image> shoot(const std::string& name) {
+        auto context = engine::OffscreenContext::create(1024, 576);
+        if (!context) return std::nullopt;
+        engine::GlRenderer renderer;
+        renderer.beginFrame(1024, 576, engine::ScreenMapping{1, 1, {0, 0}}, {0, 0, 0, 255});
+        engine::Director::instance().drawScene(renderer);
+        renderer.endFrame();
+        engine::Image image = renderer.readPixels();
+        const auto folder = std::filesystem::path(support::buildFolder()) / "shots";
+        std::filesystem::create_directories(folder);
+        engine::writeFile((folder / (name + ".png")).string(), engine::encodePng(image).value());
+        return image;
+    }
+
+    /// The pixel at a point of the logical screen in a shot.
+    static engine::Color4 pixelAt(const engine::Image& image, engine::Point at) {
+        const auto x = static_cast<std::size_t>(at.x);
+        const auto y = static_cast<std::size_t>(image.height - 1 - static_cast<int>(at.y));
+        const std::size_t i = (y * static_cast<std::size_t>(image.width) + x) * 4;
+        return {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], image.pixels[i + 3]};
     }
 
     /// What the HTTP client was given, as bodies.

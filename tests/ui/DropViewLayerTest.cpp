@@ -5,6 +5,7 @@
 #include "ui/DialogViewLayer.h"
 #include "ui/DropViewLayer.h"
 #include "ui/MiniInfoLayer.h"
+#include "ui/SysMsgLayer.h"
 
 namespace rpg::uitest {
 namespace {
@@ -130,6 +131,19 @@ TEST_F(DropViewLayerTest, TheBackKeyOfATownWithManyKeyLayersOpensOneQuitBox) {
     EXPECT_EQ(boxes[0]->getType(), DialogViewLayer::Quit);
     engine::handleBackKey();
     EXPECT_THAT(childrenOf<DialogViewLayer>(*running()), SizeIs(1));
+}
+
+TEST_F(DropViewLayerTest, AShotOfTheTownsPanelNoticeBoardAndRewardSummary) {
+    dataManager().msgs = {{"Feast", "Tonight in the square, wine for every hero."}, {"Duel", "Sunday at noon."}};
+    auto board = SysMsgLayer::create();
+    board->setPosition(SysMsgLayer::kPlace);
+    running()->addChild(std::move(board));
+    dialogs().showDrop(JsonReader::parse(R"({"oriexp":"120","silver":300,"matter1":"800001","mu":4})"));
+    advance(0.6f);
+    const auto shot = shoot("town-panel-board-summary");
+    if (!shot) GTEST_SKIP() << "no GL context";
+    EXPECT_EQ(pixelAt(*shot, {158, 95}), (engine::Color4{50, 70, 160, 255})) << "the panel's look button";
+    EXPECT_EQ(pixelAt(*shot, {230, 100}), (engine::Color4{30, 40, 80, 255})) << "the board's bottom band";
 }
 
 }  // namespace
