@@ -7,7 +7,9 @@
 #include "engine/scene/Director.h"
 #include "town/GameScene.h"
 #include "town/WorldScene.h"
+#include "ui/ChatScene.h"
 #include "ui/DialogManager.h"
+#include "ui/FriendsListScene.h"
 
 namespace rpg {
 
@@ -35,8 +37,8 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Hall, "HallScene", nullptr},
     {ScreenId::Fight, "FightScene", nullptr},
     {ScreenId::FubenFight, "FubenFightScene", nullptr},
-    {ScreenId::Chat, "ChatScene", nullptr},
-    {ScreenId::FriendsList, "FriendsListScene", nullptr},
+    {ScreenId::Chat, "ChatScene", plain<ChatScene>},
+    {ScreenId::FriendsList, "FriendsListScene", plain<FriendsListScene>},
     {ScreenId::Fuben, "FubenScene", nullptr},
     {ScreenId::Branch, "BranchPopup", nullptr},
     {ScreenId::Gate, "GatePopupScene", nullptr},
