@@ -153,7 +153,8 @@ std::vector<NpcsPath::AreaNpc> NpcsPath::presentNpcs(std::string_view area) {
     const Row scene = session.getConfig(Table::Scene, area);
     std::vector<AreaNpc> present;
     const int story = storyOfPlayer();
-    for (const auto id : engine::split(scene.text("npcs"), '|')) {
+    const std::string npcs = scene.text("npcs");
+    for (const auto id : engine::split(npcs, '|')) {
         if (id == "0") continue;
         Row row = session.getConfig(Table::Target, id);
         // An id the target table lacks stands nowhere.

@@ -363,8 +363,8 @@ void GuideView::release() {
 void GuideView::touchesEnded(const std::vector<engine::Touch>& /*touches*/) {
     if (debounced_) return;
     if (row_.integer("type") > static_cast<int>(Kind::Talk)) return;
-    // With nothing on show there is nothing to finish; a tap would only send the last row's request again.
-    if (shown_.empty()) return;
+    // The last row's play has been reported and nothing is on show: a tap would only report it again.
+    if (shown_.empty() && row_.integer("play") > 0) return;
     doPlayGuide();
     debounced_ = true;
     runAction(engine::Sequence::create(engine::Delay::create(kTouchDebounceSeconds),

@@ -172,6 +172,8 @@ std::string Driver::execute(std::string_view line) {
         }
     } else if (words.command == "nodes" && args.empty()) {
         answer = nodes();
+    } else if (words.command == "expect" && args.size() >= 2) {
+        answer = expect(args[0], words.rest.substr(words.rest.find(args[0]) + args[0].size() + 1));
     } else if (words.command.empty()) {
         answer = failure("empty command");
     } else {
@@ -233,6 +235,20 @@ std::string Driver::settle() {
     }
     frames(1);
     return ok();
+}
+
+std::string Driver::expect(std::string_view what, std::string_view value) const {
+    if (what == "scene") {
+        const std::string scene = runningSceneName();
+        return scene == value ? ok() : failure(concat("the running scene is ", scene, ", not ", value));
+    }
+    if (what == "text") {
+        for (const SeenNode& seen : seenNodes()) {
+            if (seen.text && *seen.text == value) return ok();
+        }
+        return failure(concat("no visible label reads ", value));
+    }
+    return failure("expect needs scene NAME or text TEXT");
 }
 
 std::string Driver::nodes() const {

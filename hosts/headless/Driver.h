@@ -62,6 +62,8 @@ private:
     std::string press(std::string_view image);
     std::string settle();
     std::string nodes() const;
+    /// "expect scene NAME": the running scene is NAME; "expect text TEXT": a visible label reads TEXT.
+    std::string expect(std::string_view what, std::string_view value) const;
 
     std::unique_ptr<engine::OffscreenContext> context_;
     std::unique_ptr<GameRunner> runner_;

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "../core/Fakes.h"
 #include "core/DataManager.h"
+#include "core/Fakes.h"
 #include "core/JsonReader.h"
 #include "core/VUser.h"
 #include "engine/RenderFixture.h"

@@ -272,13 +272,15 @@ TEST_F(GuideManagerTest, TheDrawingMovesToTheSceneRunningWhenItIsDrawn) {
     guide().redrawAt(GuideScene::Heroes);
     EXPECT_EQ(layer().getParent(), popup.get());
     EXPECT_EQ(framesOf(layer()), std::vector<std::string>{"hand.png"});
+
+    // The pop-up closes and is gone with the drawing on it; the next redraw lands on the town again.
+    director().popScene();
+    director().applyPendingSwitch();
+    popup.reset();
+    EXPECT_EQ(layer().getParent(), nullptr);
+    guide().startGuide(GuideManager::kRedraw);
+    EXPECT_TRUE(drawnOnScene());
 }
-
-}  // namespace
-}  // namespace rpg::guidetest
-
-namespace rpg::guidetest {
-namespace {
 
 using rendertest::near;
 using rendertest::pixel;

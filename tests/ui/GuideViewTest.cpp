@@ -306,6 +306,18 @@ TEST_F(GuideViewTest, TheEndOfATalkLeadsToTheNewTaskOrBackToTheRowBeneath) {
     }
 }
 
+TEST_F(GuideViewTest, AfterARowShownOnceTheNextTapLetsTheTownGo) {
+    view->startGuide("600001");
+    view->startGuide("500021");
+    laterTap();
+    EXPECT_THAT(view->getShownIds(), IsEmpty());
+    town.locks.clear();
+    laterTap();
+    EXPECT_THAT(town.locks, ElementsAre(std::make_pair(false, true)));
+    play(0.25f);
+    EXPECT_FALSE(view->framesIn());
+}
+
 TEST_F(GuideViewTest, TheFirstRowsOpenTheTutorialAndPointWithAHand) {
     folder.write("ui/create_npc_eff.xml",
                  "<animations><animation><name>create_npc</name><delay>0.1</delay>"
@@ -331,12 +343,6 @@ TEST_F(GuideViewTest, ALostBattleShowsTheStepsFirstRowAgain) {
     EXPECT_EQ(view->getShownIds().size(), 1u);
     EXPECT_TRUE(view->getMarker());
 }
-
-}  // namespace
-}  // namespace rpg::guidetest
-
-namespace rpg::guidetest {
-namespace {
 
 using rendertest::near;
 using rendertest::pixel;
