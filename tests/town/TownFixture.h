@@ -183,7 +183,7 @@ protected:
         session.musicOn = false;
         session.fubenId = "0";
         guide().startGuide(GuideManager::kFinished);
-        guide().setStep(GuideManager::kNoStep);
+        guide().setCurrentStep(GuideManager::kNoStep);
         session.guiding = false;
         ASSERT_TRUE(session.loadConfig(Table::Text));
         ASSERT_TRUE(session.loadConfig(Table::Npc));
@@ -196,7 +196,7 @@ protected:
     void TearDown() override {
         TownDisplay::setMaker({});
         guide().startGuide(GuideManager::kFinished);
-        guide().setStep(GuideManager::kNoStep);
+        guide().setCurrentStep(GuideManager::kNoStep);
         SceneTest::TearDown();
         dataManager().setHttpClient(nullptr);
         dataManager().user.reset();
