@@ -163,6 +163,15 @@ protected:
     }
     std::string opens(HudButton button) { return opens(*view->getButton(button)); }
 
+    /// Whether a label with this text stands anywhere under `node`.
+    static bool showsText(const engine::Node& node, std::string_view text) {
+        if (const auto* label = dynamic_cast<const engine::Label*>(&node); label && label->getString() == text)
+            return true;
+        for (const auto& child : node.getChildren())
+            if (showsText(*child, text)) return true;
+        return false;
+    }
+
     std::vector<std::string> bodiesOf(std::string_view method) const {
         std::vector<std::string> out;
         for (const auto& body : http.bodies())
