@@ -142,8 +142,8 @@ protected:
         return full.substr(full.rfind(':') + 1);
     }
 
-    /// Taps `button` and tells which screen the tap asked for: the one now running over the town, the one the
-    /// screen table does not have yet, or "" when nothing was asked.
+    /// Taps `button` and tells which screen or offer the tap asked for: the one now running over the town, the one
+    /// that the game does not have yet, or "" when nothing was asked.
     std::string opens(engine::Node& button) {
         fake::CapturedLog log;
         tapOn(button);
@@ -155,7 +155,8 @@ protected:
             return name;
         }
         for (const auto& line : log.lines()) {
-            for (const std::string_view said : {"screen not in the game: ", "screen could not be made: "}) {
+            for (const std::string_view said : {"screen not in the game: ", "screen could not be made: ",
+                                                "layer not in the game: ", "layer could not be made: "}) {
                 if (const auto at = line.find(said); at != std::string::npos) return line.substr(at + said.size());
             }
         }
