@@ -97,7 +97,4 @@ inline int hurryPrice(int secondsLeft) {
     return secondsLeft / 40 + 1;
 }
 
-/// The online reward can be collected up to this step; the step after the last is sent back as the ninth.
-inline constexpr int kLastOnlineReward = 8;
-
 }  // namespace rpg::hudrules

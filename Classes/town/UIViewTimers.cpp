@@ -93,7 +93,7 @@ void UIView::menuZXJLcallback(engine::Node* /*sender*/) {
 void UIView::menuLQZXJLcallback(engine::Node* sender) {
     if (sender->getTag() == OnlineRewardPanel::kCollectTag) {
         // The last step's collect takes the button away; the answer says what comes next.
-        if (onlineCount_ > hudrules::kLastOnlineReward - 1) getButton(HudButton::OnlineReward)->setVisible(false);
+        if (onlineCount_ > kLastOnlineReward - 1) getButton(HudButton::OnlineReward)->setVisible(false);
         dataManager().call(Request::forPlayer("GiftService.onlinePrise", onlineCount_));
     }
     onlinePanel_->setVisible(false);
