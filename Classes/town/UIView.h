@@ -5,7 +5,7 @@
 // opened and a row of activity buttons; the branch-quest and training idle panels; the online reward; and the notice
 // board. It lies over the town map from login until the game ends.
 
-#include <string>
+#include <vector>
 
 #include "core/Overlays.h"
 #include "core/PlayerNotices.h"
