@@ -42,6 +42,8 @@ TEST(TownOnTheSampleServer, OtherPlayersWalkAndOneTakesAChallenge) {
     for (const char* line : {"settle", "tap 370 85", "type Walker", "tap 833 77", "settle", "wait 1", "settle"})
         run(line);
     run("expect scene GameScene");
+    // Above level 4 the notice board opens with the town and holds the map's touches until it is closed.
+    run("press btn_close_normal.png");
 
     NpcsPath* map = NpcsPath::getInstance();
     ASSERT_NE(map, nullptr);
