@@ -5,6 +5,7 @@
 #include "core/OpenScene.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "growth/SkillPopupScene.h"
 #include "town/HallScene.h"
 #include "town/HomeScene.h"
 #include "ui/ChatScene.h"
@@ -47,7 +48,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Zhanli, "ZhanliPopupScene", nullptr},
     {ScreenId::Package, "PackagePopupScene", nullptr},
     {ScreenId::OtherInfo, "OtherInfoScene", nullptr},
-    {ScreenId::Skill, "SkillPopupScene", nullptr},
+    {ScreenId::Skill, "SkillPopupScene", plain<SkillPopupScene>},
     {ScreenId::Stone, "StonePopupScene", nullptr},
     {ScreenId::Repair, "RepairPopupScene", nullptr},
     {ScreenId::Master, "MasterPopupScene", nullptr},

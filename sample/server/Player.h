@@ -3,6 +3,7 @@
 // What the server keeps of one player: the role, its resources, its heroes and its estate.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,11 @@ struct Player {
     bool highGiftTaken = false;
     bool firstRecharge = false;
     std::int64_t branchEnd = -1;  // -1: no branch run
+
+    // Growth: each skill's progress toward its next level (of 10000), by skill id, and each item's refine row, by
+    // item id, for those that have moved on from where they started.
+    std::map<std::string, int, std::less<>> skillProcess;
+    std::map<std::string, std::string, std::less<>> refines;
 
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 
