@@ -5,6 +5,7 @@
 #include "core/OpenScene.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "growth/RepairPopupScene.h"
 #include "growth/SkillPopupScene.h"
 #include "town/HallScene.h"
 #include "town/HomeScene.h"
@@ -50,7 +51,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::OtherInfo, "OtherInfoScene", nullptr},
     {ScreenId::Skill, "SkillPopupScene", plain<SkillPopupScene>},
     {ScreenId::Stone, "StonePopupScene", nullptr},
-    {ScreenId::Repair, "RepairPopupScene", nullptr},
+    {ScreenId::Repair, "RepairPopupScene", plain<RepairPopupScene>},
     {ScreenId::Master, "MasterPopupScene", nullptr},
     {ScreenId::Study, "StudyPopupScene", nullptr},
     {ScreenId::Tech, "TechPopupScene", nullptr},
