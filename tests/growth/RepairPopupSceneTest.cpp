@@ -63,6 +63,8 @@ TEST_F(RepairPopupSceneTest, ARefineSpendsSilverMovesTheItemOnAndRaisesTheCombat
     const int powerBefore = serverPower();
     tap(*layer.refineButton());
     EXPECT_FALSE(layer.refineButton()->isEnabled());
+    // Progress 0 before the press completes no stage.
+    EXPECT_THAT(fireworksIn(layer, {810, 290}), IsEmpty());
     answered();
     EXPECT_TRUE(layer.refineButton()->isEnabled());
     EXPECT_EQ(layer.ring()->percentLabel()->getString(), "33%");

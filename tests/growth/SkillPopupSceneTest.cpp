@@ -166,3 +166,32 @@ TEST_F(SkillPopupSceneTest, WhileATutorialStepHoldsTheTapsTheButtonsWaitAndAnUnl
 
 }  // namespace
 }  // namespace rpg::growthtest
+
+namespace rpg::growthtest {
+namespace {
+
+TEST_F(SkillPopupSceneTest, TheTutorialsStepOnTheScreenIsDrawnAndTheUpgradeButtonCompletesIt) {
+    loginWithBlade(100, 0);
+    // The town's step has led here: the next one talks on this screen.
+    guide().setCurrentStep(700066);
+    SkillPopupScene* scene = openSkills();
+    ASSERT_NE(guide().getLayer(), nullptr);
+    EXPECT_EQ(guide().getLayer()->getParent(), scene);
+    SkillLayer& layer = *scene->layer();
+
+    // A step that holds the taps elsewhere leaves the button without effect.
+    dataManager().guiding = true;
+    guide().setCurrentStep(700001);
+    tap(*layer.upgradeButton());
+    answered();
+    EXPECT_EQ(layer.target()->getProcess(), "0");
+
+    guide().setCurrentStep(700066);
+    tap(*layer.upgradeButton());
+    answered();
+    EXPECT_EQ(layer.target()->getProcess(), "2500");
+    EXPECT_NE(guide().currentStep(), 700066);
+}
+
+}  // namespace
+}  // namespace rpg::growthtest
