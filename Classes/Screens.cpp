@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "growth/RepairPopupScene.h"
 #include "growth/SkillPopupScene.h"
+#include "growth/StonePopupScene.h"
 #include "town/HallScene.h"
 #include "town/HomeScene.h"
 #include "ui/ChatScene.h"
@@ -50,7 +51,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Package, "PackagePopupScene", nullptr},
     {ScreenId::OtherInfo, "OtherInfoScene", nullptr},
     {ScreenId::Skill, "SkillPopupScene", plain<SkillPopupScene>},
-    {ScreenId::Stone, "StonePopupScene", nullptr},
+    {ScreenId::Stone, "StonePopupScene", plain<StonePopupScene>},
     {ScreenId::Repair, "RepairPopupScene", plain<RepairPopupScene>},
     {ScreenId::Master, "MasterPopupScene", nullptr},
     {ScreenId::Study, "StudyPopupScene", nullptr},

@@ -2,6 +2,7 @@
 
 // What the server keeps of one player: the role, its resources, its heroes and its estate.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -80,6 +81,10 @@ struct Player {
     // item id, for those that have moved on from where they started.
     std::map<std::string, int, std::less<>> skillProcess;
     std::map<std::string, std::string, std::less<>> refines;
+    // The stones set in each item's three sockets, by item id; "0" is an empty socket.
+    std::map<std::string, std::array<std::string, 3>, std::less<>> sockets;
+    int stoneMakes = 0;  // makes on the server's day `stoneMakeDay`
+    std::int64_t stoneMakeDay = 0;
 
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 

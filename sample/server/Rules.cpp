@@ -165,6 +165,12 @@ int growthPower(const Tables& tables, const Player& player) {
             if (item.heroId != hero.id) continue;
             const rpg::Row refine = tables.refine.find(refineOf(tables, player, item));
             power += refine.integer("attack") + refine.integer("defense") + refine.integer("hp") / 5;
+            const auto set = player.sockets.find(item.id);
+            if (set == player.sockets.end()) continue;
+            for (const std::string& stone : set->second) {
+                const rpg::Row row = tables.stone.find(stone);
+                power += row.integer("attack") + row.integer("defense") + row.integer("hp") / 5;
+            }
         }
     }
     return static_cast<int>(std::min<std::int64_t>(power, 999999999));

@@ -1,7 +1,9 @@
 // Refining equipment with silver: each refine costs the "silver" of the item's refine row and moves it to the next
-// row, until the last stage; what the line-up wears adds its refine bonuses to its combat power.
+// row, until the last stage; what the line-up wears adds its refine bonuses to its combat power. Stones are set into
+// the three sockets of weapons, armour and helmets, and taken out again, here too.
 
 #include <algorithm>
+#include <array>
 
 #include "engine/base/Strings.h"
 #include "sample/server/Rules.h"
@@ -15,6 +17,9 @@ namespace {
 constexpr const char* kNoSilver = "41003";
 constexpr const char* kNoItem = "49704";
 constexpr const char* kRefineTop = "49705";
+constexpr const char* kNoStone = "49708";
+constexpr const char* kSocketsFull = "49709";
+constexpr const char* kSocketEmpty = "49710";
 
 /// Weapons, armour and helmets are refined; the rest of the bag is not.
 constexpr int kLastRefined = 3;
@@ -39,6 +44,10 @@ void getRepairInfo(Exchange& ex) {
                     .set("hid", item.heroId.empty() ? std::string("0") : item.heroId)
                     .set("position", item.heroId.empty() ? "0" : "1")
                     .set("rid", refineOf(tables, me, item));
+                const auto set = me.sockets.find(item.id);
+                for (std::size_t socket = 0; socket < 3; ++socket)
+                    one.set("stone" + std::to_string(socket + 1),
+                            set == me.sockets.end() ? std::string("0") : set->second[socket]);
             });
         }
     });
@@ -70,7 +79,53 @@ void repairMatter(Exchange& ex) {
     ex.out().object("info", [&](JsonOut& info) { info.set("silver", -cost); }).set("id", next);
 }
 
-const Registration kRepair("RepairService", {{"getRepairInfo", getRepairInfo}, {"repairMatter", repairMatter}});
+/// An item that takes stones, by the request's second value.
+Item* socketed(Exchange& ex) {
+    Player& me = ex.me();
+    const auto item = std::ranges::find(me.items, ex.value(1), &Item::id);
+    if (item == me.items.end() || ex.world.tables().matter.find(item->mid).integer("type") > kLastRefined)
+        return nullptr;
+    return &*item;
+}
+
+std::array<std::string, 3>& socketsOf(Player& player, const Item& item) {
+    return player.sockets.try_emplace(item.id, std::array<std::string, 3>{"0", "0", "0"}).first->second;
+}
+
+void upStone(Exchange& ex) {
+    Player& me = ex.me();
+    const Item* item = socketed(ex);
+    if (item == nullptr) return ex.refuse(kNoItem);
+    const std::string stone = ex.value(2);
+    const auto held = std::ranges::find(me.stones, stone);
+    if (held == me.stones.end()) return ex.refuse(kNoStone);
+    auto& sockets = socketsOf(me, *item);
+    const auto free = std::ranges::find_if(sockets, [](const std::string& set) { return engine::toInt(set) <= 0; });
+    if (free == sockets.end()) return ex.refuse(kSocketsFull);
+    *free = stone;
+    me.stones.erase(held);
+    ex.out().set("stone", stone).set("seat", static_cast<int>(free - sockets.begin()) + 1);
+}
+
+void downStone(Exchange& ex) {
+    Player& me = ex.me();
+    const Item* item = socketed(ex);
+    if (item == nullptr) return ex.refuse(kNoItem);
+    const int seat = engine::toInt(ex.value(2));
+    if (seat < 1 || seat > 3) return ex.refuse(kSocketEmpty);
+    std::string& set = socketsOf(me, *item)[static_cast<std::size_t>(seat - 1)];
+    if (engine::toInt(set) <= 0) return ex.refuse(kSocketEmpty);
+    me.stones.push_back(set);
+    set = "0";
+    ex.out().set("seat", std::to_string(seat));
+}
+
+const Registration kRepair("RepairService", {
+                                                {"getRepairInfo", getRepairInfo},
+                                                {"repairMatter", repairMatter},
+                                                {"upStone", upStone},
+                                                {"downStone", downStone},
+                                            });
 
 }  // namespace
 
