@@ -11,6 +11,7 @@
 #include "engine/widgets/NineSlice.h"
 #include "engine/widgets/Sprite.h"
 #include "growth/BagGrid.h"
+#include "growth/GrowthWidgets.h"
 #include "ui/DialogViewLayer.h"
 #include "ui/Fireworks.h"
 #include "ui/GuideGate.h"
@@ -57,20 +58,9 @@ constexpr float kStageProgress = 99;
 // Text ids.
 constexpr int kStageWord = 40055;
 constexpr int kPriceCaption = 40029;
-constexpr int kAttack = 40005;
-constexpr int kDefense = 40006;
-constexpr int kHealth = 40007;
 
 // The tutorial's steps that the refine button completes.
 const std::vector<int> kRefineSteps = {700003, 700004, 700005, 700006};
-
-engine::Label* addLabel(engine::Node& parent, std::string_view text, float size, engine::Point at) {
-    auto label = makeLabel(text, size, at, engine::kBlack);
-    if (!label) return nullptr;
-    engine::Label* shown = label.get();
-    parent.addChild(std::move(label));
-    return shown;
-}
 
 bool worn(const VMatter& item) {
     return engine::toInt(item.getHeroId()) > 0;
@@ -117,13 +107,10 @@ void RepairLayer::buildMenu() {
         if (item) menu->addChild(std::move(item));
         return kept;
     };
-    left_ = add(makeButton(
-        "btn_arrow_right_normal.png", "btn_arrow_right_over.png", kLeftArrowAt,
-        [this](engine::Node*) { menuLeftCallback(); }, "btn_arrow_right_dis.png"));
-    if (left_ != nullptr) left_->setScaleX(-1);
-    right_ = add(makeButton(
-        "btn_arrow_right_normal.png", "btn_arrow_right_over.png", kRightArrowAt,
-        [this](engine::Node*) { menuRightCallback(); }, "btn_arrow_right_dis.png"));
+    const PageArrows arrows = addPageArrows(
+        *menu, kLeftArrowAt, kRightArrowAt, [this] { menuLeftCallback(); }, [this] { menuRightCallback(); });
+    left_ = arrows.back;
+    right_ = arrows.forward;
     refine_ = add(makeButton("btn_step_repair_normal.png", "btn_step_repair_over.png", kRefineAt,
                              [this](engine::Node*) { menuRepairCallback(); }));
     if (refine_ != nullptr) refine_->setVisible(false);
@@ -218,23 +205,10 @@ void RepairLayer::drawStars(const VMatter& item) {
 }
 
 void RepairLayer::drawStats(const VMatter& item) {
-    const DataManager& data = dataManager();
-    struct Stat {
-        int caption;
-        int base;
-        int bonus;
-    };
-    const Stat stats[] = {
-        {kAttack, item.getBaseAttack(), item.getAddAttack()},
-        {kDefense, item.getBaseDefense(), item.getAddDefense()},
-        {kHealth, item.getBaseHp(), item.getAddHp()},
-    };
     int line = 0;
-    for (const Stat& stat : stats) {
-        if (stat.base <= 0) continue;
+    for (const std::string& text : itemValueLines(item)) {
         const engine::Point at{kFirstStatAt.x + kStatStep * static_cast<float>(line++), kFirstStatAt.y};
-        addLabel(*detail_, data.text(stat.caption) + " +" + std::to_string(std::int64_t{stat.base} + stat.bonus),
-                 kStatSize, at);
+        addLabel(*detail_, text, kStatSize, at);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/widgets/Sprite.h"
 #include "growth/BagGrid.h"
 #include "growth/GrowthRules.h"
+#include "growth/GrowthWidgets.h"
 #include "ui/DialogViewLayer.h"
 #include "ui/Fireworks.h"
 #include "ui/GuideGate.h"
@@ -59,15 +60,6 @@ constexpr int kCostCaption = 40030;
 constexpr int kUpgradeStep = 700066;
 constexpr int kUpgradeAgainStep = 700067;
 
-engine::Label* addLabel(engine::Node& parent, std::string_view text, float size, engine::Point at,
-                        engine::Color3 colour = engine::kBlack) {
-    auto label = makeLabel(text, size, at, colour);
-    if (!label) return nullptr;
-    engine::Label* shown = label.get();
-    parent.addChild(std::move(label));
-    return shown;
-}
-
 }  // namespace
 
 engine::Ref<SkillLayer> SkillLayer::create(Upgrade upgrade) {
@@ -96,25 +88,14 @@ bool SkillLayer::init(Upgrade upgrade) {
 void SkillLayer::buildPanel() {
     if (auto panel = makePanel("grid_china.png", kPanelSize, kPanelAt)) addChild(std::move(panel));
 
-    auto left = makeButton(
-        "btn_arrow_right_normal.png", "btn_arrow_right_over.png", kLeftArrowAt,
-        [this](engine::Node*) { menuLeftCallback(); }, "btn_arrow_right_dis.png");
-    auto right = makeButton(
-        "btn_arrow_right_normal.png", "btn_arrow_right_over.png", kRightArrowAt,
-        [this](engine::Node*) { menuRightCallback(); }, "btn_arrow_right_dis.png");
     auto upgrade = makeButton("btn_step_skill_normal.png", "btn_step_skill_over.png", kUpgradeAt,
                               [this](engine::Node*) { menuDoCallback(); });
     auto menu = engine::Menu::create();
     menu->setPosition({0, 0});
-    if (left) {
-        left->setScaleX(-1);
-        left_ = left.get();
-        menu->addChild(std::move(left));
-    }
-    if (right) {
-        right_ = right.get();
-        menu->addChild(std::move(right));
-    }
+    const PageArrows arrows = addPageArrows(
+        *menu, kLeftArrowAt, kRightArrowAt, [this] { menuLeftCallback(); }, [this] { menuRightCallback(); });
+    left_ = arrows.back;
+    right_ = arrows.forward;
     if (upgrade) {
         upgrade->setVisible(false);
         upgrade_ = upgrade.get();

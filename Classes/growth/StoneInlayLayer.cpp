@@ -10,6 +10,7 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/NineSlice.h"
 #include "engine/widgets/Sprite.h"
+#include "growth/GrowthWidgets.h"
 
 namespace rpg {
 
@@ -52,9 +53,6 @@ constexpr engine::Point kSocketStoneAt{7, 7};
 // Text ids.
 constexpr int kWorn = 40155;
 constexpr int kFree = 40057;
-constexpr int kAttack = 40005;
-constexpr int kDefense = 40006;
-constexpr int kHealth = 40007;
 
 engine::Point rowAt(int row) {
     return {kFirstRow.x, kFirstRow.y - kRowStep * static_cast<float>(row)};
@@ -76,19 +74,10 @@ bool StoneInlayLayer::init(TakeOut takeOut) {
     }
     auto menu = engine::Menu::create();
     menu->setPosition({0, 0});
-    if (auto left = makeButton(
-            "btn_arrow_right_normal.png", "btn_arrow_right_over.png", kLeftArrowAt,
-            [this](engine::Node*) { menuLeftCallback(); }, "btn_arrow_right_dis.png")) {
-        left->setScaleX(-1);
-        left_ = left.get();
-        menu->addChild(std::move(left));
-    }
-    if (auto right = makeButton(
-            "btn_arrow_right_normal.png", "btn_arrow_right_over.png", kRightArrowAt,
-            [this](engine::Node*) { menuRightCallback(); }, "btn_arrow_right_dis.png")) {
-        right_ = right.get();
-        menu->addChild(std::move(right));
-    }
+    const PageArrows arrows = addPageArrows(
+        *menu, kLeftArrowAt, kRightArrowAt, [this] { menuLeftCallback(); }, [this] { menuRightCallback(); });
+    left_ = arrows.back;
+    right_ = arrows.forward;
     addChild(std::move(menu));
     for (engine::Node** layer : {&rows_, &detail_, &socketLayer_}) {
         auto node = engine::Node::create();
@@ -182,25 +171,11 @@ void StoneInlayLayer::setMattersTarget(VMatter* item) {
         detail_->addChild(std::move(icon));
     }
     if (name_ != nullptr) name_->setString(item->getName());
-    if (auto level = makeLabel("Lv " + item->getDuan(), kTextSize, kLevelAt, engine::kBlack))
-        detail_->addChild(std::move(level));
-    struct Value {
-        int caption;
-        int base;
-        int bonus;
-    };
-    const Value values[] = {
-        {kAttack, item->getBaseAttack(), item->getAddAttack()},
-        {kDefense, item->getBaseDefense(), item->getAddDefense()},
-        {kHealth, item->getBaseHp(), item->getAddHp()},
-    };
+    addLabel(*detail_, "Lv " + item->getDuan(), kTextSize, kLevelAt);
     int shown = 0;
-    for (const Value& value : values) {
-        if (value.base <= 0) continue;
+    for (const std::string& text : itemValueLines(*item)) {
         const engine::Point at{kFirstValueAt.x + kValueStep * static_cast<float>(shown++), kFirstValueAt.y};
-        const std::string text =
-            data.text(value.caption) + " +" + std::to_string(std::int64_t{value.base} + value.bonus);
-        if (auto label = makeLabel(text, kValueSize, at, engine::kBlack)) detail_->addChild(std::move(label));
+        addLabel(*detail_, text, kValueSize, at);
     }
     drawSockets(*item);
 }

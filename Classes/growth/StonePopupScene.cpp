@@ -16,6 +16,7 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/NineSlice.h"
 #include "engine/widgets/Sprite.h"
+#include "growth/GrowthWidgets.h"
 #include "growth/StoneInlayLayer.h"
 #include "ui/DialogManager.h"
 #include "ui/DialogViewLayer.h"
@@ -122,14 +123,6 @@ constexpr const char* kCrumbled = "41101";
 /// What the confirm dialogs of the make buttons name after their text, in gold.
 constexpr const char* kMakeOnePrice = "9";
 constexpr const char* kMakeTenPrice = "81";
-
-engine::Label* addLabel(engine::Node& parent, std::string_view text, float size, engine::Point at) {
-    auto label = makeLabel(text, size, at, engine::kBlack);
-    if (!label) return nullptr;
-    engine::Label* shown = label.get();
-    parent.addChild(std::move(label));
-    return shown;
-}
 
 void addPicture(engine::Node& parent, const char* frame, engine::Point at, float scale = 1, float degrees = 0) {
     if (auto picture = makePicture(frame, at)) {
