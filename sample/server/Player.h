@@ -75,6 +75,14 @@ struct Player {
     bool firstRecharge = false;
     std::int64_t branchEnd = -1;  // -1: no branch run
 
+    // The gift pop-up and the events.
+    std::int64_t cardDay = -1;            // the server's day that `cards` were dealt
+    std::vector<std::string> cards;       // by card: the reward row it gave, "0" while face down
+    std::vector<std::string> tasksTaken;  // growth tasks whose reward was taken, by id
+    std::int64_t vipGiftDay = -1;         // the server's day the VIP gift was last taken
+    std::vector<std::string> codesUsed;   // gift codes redeemed
+    std::vector<std::string> eventSteps;  // event steps claimed, as "event.step"
+
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 
     bool hasRole() const { return !name.empty(); }
