@@ -93,6 +93,8 @@ bool GiftGrowLayer::initData(const JsonReader& answer) {
 }
 
 void GiftGrowLayer::apply(const Update& update) {
+    // A full list replaces the one shown, so that an entry made twice on a slow link lists each task once.
+    if (update.full) tasks_.clear();
     tasks_.insert(tasks_.end(), update.tasks.begin(), update.tasks.end());
     tableView_->reloadData();
     if (update.full) tableView_->setContentOffset(tableView_->maxContainerOffset());

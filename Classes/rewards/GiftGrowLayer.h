@@ -33,7 +33,7 @@ public:
     static engine::Ref<GiftGrowLayer> create();
     bool init();
 
-    /// The gift-state and claim answers: their tasks join the list.
+    /// The gift-state answer's full list replaces the tasks; a claim answer's further tasks join them.
     void apply(const Update& update);
     bool initData(const JsonReader& answer);
 

@@ -111,6 +111,9 @@ bool GiftHotLayer::init() {
     auto cards = engine::Layer::create();
     cardLayer_ = cards.get();
     dailyPage_->addChild(std::move(cards));
+    auto rewards = engine::Node::create();
+    rewardLayer_ = rewards.get();
+    dailyPage_->addChild(std::move(rewards));
     const DataManager& data = dataManager();
     if (auto caption = makeLabel(data.text(kCaption), kCaptionSize, kCaptionAt, engine::kBlack))
         dailyPage_->addChild(std::move(caption));
@@ -160,7 +163,9 @@ void GiftHotLayer::applyCards(const Cards& cards) {
     if (cards.total) totalCount_ = *cards.total;
     if (cards.used) flipsLeft_ = totalCount_ - *cards.used;
     if (cards.drops) {
+        // The cards answer for all ten: what earlier answers drew goes.
         cardLayer_->removeAllChildren();
+        rewardLayer_->removeAllChildren();
         turning_.clear();
         const int count = std::min(static_cast<int>(cards.drops->size()), kCardCount);
         for (int i = 0; i < count; ++i) {
@@ -192,7 +197,7 @@ void GiftHotLayer::addReward(const std::string& dropId, int index) {
     const DataManager& data = dataManager();
     auto icons = getDropItems(dropId, true, false, data.tables, data.resRoot);
     icons->setPosition(cardRewardPosition(index));
-    dailyPage_->addChild(std::move(icons));
+    rewardLayer_->addChild(std::move(icons));
 }
 
 void GiftHotLayer::updateFlips() {

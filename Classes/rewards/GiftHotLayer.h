@@ -60,6 +60,7 @@ public:
     int totalCount() const { return totalCount_; }
     engine::Layer* dailyPage() const { return dailyPage_; }
     engine::Layer* cardLayer() const { return cardLayer_; }
+    engine::Node* rewardLayer() const { return rewardLayer_; }
     engine::Label* flipsLabel() const { return flipsLabel_; }
 
 private:
@@ -70,6 +71,8 @@ private:
 
     engine::Layer* cardLayer_ = nullptr;
     engine::Layer* dailyPage_ = nullptr;
+    /// The rewards of the turned cards.
+    engine::Node* rewardLayer_ = nullptr;
     engine::Layer* sevenDayPage_ = nullptr;
     engine::Layer* signInPage_ = nullptr;
     engine::MenuItem* dailyTab_ = nullptr;

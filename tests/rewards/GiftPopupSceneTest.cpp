@@ -84,13 +84,17 @@ TEST_F(GiftPopupSceneTest, AFlippedCardTurnsOverAndShowsItsRewardUntilTheFlipsRu
     advance(0.6f);
     EXPECT_THAT(faceDown(*hot), SizeIs(7));  // the fourth card stayed face down, unsent
 
-    // On a new entry the turned cards show their rewards and the others are face down again.
-    engine::Director::instance().pushScene(engine::Scene::create());
-    engine::Director::instance().step(0);
-    engine::Director::instance().popScene();
-    engine::Director::instance().step(0);
-    answered();
-    EXPECT_THAT(faceDown(*hot), SizeIs(7));
+    // On each new entry the turned cards show their rewards once and the others are face down again.
+    for (int entry = 0; entry < 2; ++entry) {
+        engine::Director::instance().pushScene(engine::Scene::create());
+        engine::Director::instance().step(0);
+        engine::Director::instance().popScene();
+        engine::Director::instance().step(0);
+        answered();
+        EXPECT_THAT(faceDown(*hot), SizeIs(7));
+        EXPECT_THAT(hot->rewardLayer()->getChildren(), SizeIs(3));
+        EXPECT_THAT(gifts->growLayer()->tasks(), SizeIs(2));
+    }
 }
 
 TEST_F(GiftPopupSceneTest, HiddenCardsTakeNoTaps) {
