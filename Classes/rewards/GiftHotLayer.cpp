@@ -29,6 +29,10 @@ constexpr PageTab kPageTabs[] = {
     {GiftHotLayer::kSignIn, "btn_giftqd_normal.png", "btn_giftqd_over.png", {-388, 407}},
 };
 
+/// Where the page tabs stand once the gift state is known: the first three places of the row.
+constexpr float kTabsY = 407;
+constexpr float kTabPlaces[] = {30, 209, 388};
+
 constexpr engine::Point kCaptionAt{62, 80};
 constexpr float kCaptionSize = 24;
 constexpr engine::Point kGirlAt{755, 107};
@@ -125,11 +129,12 @@ bool GiftHotLayer::init() {
     dailyPage_->addChild(std::move(flips));
     addChild(std::move(daily));
 
-    auto seven = engine::Layer::create();
+    auto seven = GiftSevenDayPage::create();
+    auto signIn = GiftSignInPage::create();
+    if (!seven || !signIn) return false;
     sevenDayPage_ = seven.get();
-    addChild(std::move(seven));
-    auto signIn = engine::Layer::create();
     signInPage_ = signIn.get();
+    addChild(std::move(seven));
     addChild(std::move(signIn));
 
     showPage(kCards);
@@ -152,11 +157,44 @@ void GiftHotLayer::showPage(int page) {
     setTouchEnabled(page == kCards);
 }
 
+GiftHotLayer::Info GiftHotLayer::readInfo(const JsonReader& answer) {
+    return {readCards(answer), GiftSevenDayPage::read(answer), GiftSignInPage::read(answer)};
+}
+
 bool GiftHotLayer::initData(const JsonReader& answer) {
-    const Cards cards = readCards(answer);
+    const Info info = readInfo(answer);
     if (!answer.ok()) return false;
-    applyCards(cards);
+    applyInfo(info);
     return true;
+}
+
+void GiftHotLayer::applyInfo(const Info& info) {
+    applyCards(info.cards);
+    sevenDayPage_->apply(info.sevenDays);
+    signInPage_->apply(info.signIn);
+    if (!info.sevenDays.seat) return;
+    if (*info.sevenDays.seat <= GiftSevenDayPage::kDays) {
+        if (sevenDayTab_ != nullptr) sevenDayTab_->setPosition({kTabPlaces[0], kTabsY});
+        if (dailyTab_ != nullptr) dailyTab_->setPosition({kTabPlaces[1], kTabsY});
+        if (signInTab_ != nullptr) signInTab_->setPosition({kTabPlaces[2], kTabsY});
+        showPage(kSevenDays);
+    } else {
+        endSevenDays();
+    }
+}
+
+bool GiftHotLayer::flipCardSeveninitData(const JsonReader& answer) {
+    const auto day = answer.optionalInt("seat");
+    if (!answer.ok()) return false;
+    if (day && sevenDayPage_->claimed(*day)) endSevenDays();
+    return true;
+}
+
+void GiftHotLayer::endSevenDays() {
+    if (sevenDayTab_ != nullptr) sevenDayTab_->setVisible(false);
+    if (dailyTab_ != nullptr) dailyTab_->setPosition({kTabPlaces[0], kTabsY});
+    if (signInTab_ != nullptr) signInTab_->setPosition({kTabPlaces[1], kTabsY});
+    showPage(kCards);
 }
 
 void GiftHotLayer::applyCards(const Cards& cards) {

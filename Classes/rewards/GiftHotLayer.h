@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
+#include "rewards/GiftSevenDayPage.h"
+#include "rewards/GiftSignInPage.h"
 
 namespace engine {
 class Label;
@@ -43,11 +45,24 @@ public:
     /// Reads the card members; the reader fails on a member of another type.
     static Cards readCards(const JsonReader& answer);
 
+    /// All that the gift-state answer says of the three pages.
+    struct Info {
+        Cards cards;
+        GiftSevenDayPage::State sevenDays;
+        GiftSignInPage::State signIn;
+    };
+    static Info readInfo(const JsonReader& answer);
+    /// Fills the pages, and opens the seven-day page while its run lasts, the cards otherwise.
+    void applyInfo(const Info& info);
+
     static engine::Ref<GiftHotLayer> create();
     bool init();
 
     /// The gift-state answer; false, with nothing changed, when it is dropped.
     bool initData(const JsonReader& answer);
+    /// A seven-day gift was claimed; the last one ends the run and its page.
+    bool flipCardSeveninitData(const JsonReader& answer);
+    void signIninitData() { signInPage_->signedIn(); }
     /// The answer to a flip: the counts, and the reward of the card the answer names.
     bool flipinitData(const JsonReader& answer);
     void applyCards(const Cards& cards);
@@ -62,9 +77,16 @@ public:
     engine::Layer* cardLayer() const { return cardLayer_; }
     engine::Node* rewardLayer() const { return rewardLayer_; }
     engine::Label* flipsLabel() const { return flipsLabel_; }
+    GiftSevenDayPage* sevenDayPage() const { return sevenDayPage_; }
+    GiftSignInPage* signInPage() const { return signInPage_; }
+    engine::MenuItem* tab(Page page) const {
+        return page == kCards ? dailyTab_ : page == kSevenDays ? sevenDayTab_ : signInTab_;
+    }
 
 private:
     void updateFlips();
+    /// The seven-day run is over: its tab goes and the others close up.
+    void endSevenDays();
     void addReward(const std::string& dropId, int index);
     /// The end of a card's turn: it leaves the table.
     void finishCallback(engine::Node* card);
@@ -73,8 +95,8 @@ private:
     engine::Layer* dailyPage_ = nullptr;
     /// The rewards of the turned cards.
     engine::Node* rewardLayer_ = nullptr;
-    engine::Layer* sevenDayPage_ = nullptr;
-    engine::Layer* signInPage_ = nullptr;
+    GiftSevenDayPage* sevenDayPage_ = nullptr;
+    GiftSignInPage* signInPage_ = nullptr;
     engine::MenuItem* dailyTab_ = nullptr;
     engine::MenuItem* sevenDayTab_ = nullptr;
     engine::MenuItem* signInTab_ = nullptr;

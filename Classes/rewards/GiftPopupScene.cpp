@@ -72,11 +72,11 @@ bool GiftPopupScene::init() {
 
     // Each answer is read whole, for every layer it concerns, before any layer changes.
     on("getGiftInfo", [this](JsonReader& answer) {
-        const auto cards = GiftHotLayer::readCards(answer);
+        const auto pages = GiftHotLayer::readInfo(answer);
         const auto flag = GiftVipLayer::readFlag(answer);
         const auto tasks = GiftGrowLayer::readTasks(answer);
         if (!answer.ok()) return;
-        hotLayer_->applyCards(cards);
+        hotLayer_->applyInfo(pages);
         vipLayer_->apply(flag);
         growLayer_->apply(tasks);
     });
@@ -96,6 +96,20 @@ bool GiftPopupScene::init() {
         showReward(answer);
     });
     on("recvGiftpackage", [this](JsonReader& answer) { showReward(answer); });
+    on("flipCardSeven", [this](JsonReader& answer) {
+        if (!hotLayer_->flipCardSeveninitData(answer)) return;
+        showReward(answer);
+    });
+    on("signIn", [this](JsonReader& answer) {
+        const int result = answer.requiredInt("result");
+        if (!answer.ok()) return;
+        if (result > 0) hotLayer_->signIninitData();
+    });
+    on("acceptPrise", [this](JsonReader& answer) {
+        (void)answer.requiredInt("result");
+        if (!answer.ok()) return;
+        showReward(answer);
+    });
     return true;
 }
 

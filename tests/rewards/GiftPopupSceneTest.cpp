@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 
 #include "RewardsFixture.h"
+#include "engine/widgets/Menu.h"
 #include "engine/widgets/TextField.h"
 #include "rewards/GiftGrowLayer.h"
 #include "rewards/GiftHotLayer.h"
 #include "rewards/GiftLipinLayer.h"
 #include "rewards/GiftPopupScene.h"
+#include "rewards/GiftSevenDayPage.h"
+#include "rewards/GiftSignInPage.h"
 #include "rewards/GiftVipLayer.h"
 
 namespace rpg::rewardstest {
@@ -35,6 +38,8 @@ protected:
             return static_cast<int>(std::ranges::count_if(p.cards, [](const std::string& c) { return c != "0"; }));
         });
     }
+    /// The daily layer's page tab, as the gift state placed it.
+    static void tapPage(const GiftHotLayer& hot, GiftHotLayer::Page page) { tap(*hot.tab(page)); }
     static void tapTab(int tag) {
         const engine::Point corners[] = {{26, 471}, {183, 471}, {340, 471}, {497, 471}};
         tap(corners[tag - 1] + engine::Point{40, 20});
@@ -61,6 +66,10 @@ TEST_F(GiftPopupSceneTest, AFlippedCardTurnsOverAndShowsItsRewardUntilTheFlipsRu
     GiftPopupScene* gifts = openGifts();
     ASSERT_NE(gifts, nullptr);
     GiftHotLayer* hot = gifts->hotLayer();
+    // A new player's seven-day run opens first; the cards are a tab away.
+    EXPECT_TRUE(hot->sevenDayPage()->isVisible());
+    tapPage(*hot, GiftHotLayer::kCards);
+    ASSERT_TRUE(hot->dailyPage()->isVisible());
     EXPECT_THAT(faceDown(*hot), SizeIs(10));
     EXPECT_EQ(hot->flipsLabel()->getString(), text(42043) + "3/3");
     EXPECT_THAT(missingResources(), IsEmpty());
@@ -91,6 +100,7 @@ TEST_F(GiftPopupSceneTest, AFlippedCardTurnsOverAndShowsItsRewardUntilTheFlipsRu
         engine::Director::instance().popScene();
         engine::Director::instance().step(0);
         answered();
+        tapPage(*hot, GiftHotLayer::kCards);
         EXPECT_THAT(faceDown(*hot), SizeIs(7));
         EXPECT_THAT(hot->rewardLayer()->getChildren(), SizeIs(3));
         EXPECT_THAT(gifts->growLayer()->tasks(), SizeIs(2));
@@ -102,6 +112,7 @@ TEST_F(GiftPopupSceneTest, HiddenCardsTakeNoTaps) {
     login();
     GiftPopupScene* gifts = openGifts();
     ASSERT_NE(gifts, nullptr);
+    tapPage(*gifts->hotLayer(), GiftHotLayer::kCards);
     tapTab(GiftPopupScene::kCodes);
     EXPECT_FALSE(gifts->hotLayer()->isVisible());
     tap(cardFace(0));
@@ -211,6 +222,108 @@ TEST_F(GiftPopupSceneTest, TheVipGiftIsClaimedInTheRowOfThePlayersLevelOnceADay)
             EXPECT_FALSE(item->isEnabled());
         }
     }
+}
+
+TEST_F(GiftPopupSceneTest, TheSevenDayGiftIsTakenOnceADayAndTheLastEndsTheRun) {
+    serve(10);
+    login([](server::Player& p) { p.sevenDaysTaken = 2; });
+    GiftPopupScene* gifts = openGifts();
+    ASSERT_NE(gifts, nullptr);
+    GiftHotLayer* hot = gifts->hotLayer();
+    GiftSevenDayPage* seven = hot->sevenDayPage();
+    ASSERT_TRUE(seven->isVisible());
+    EXPECT_EQ(hot->tab(GiftHotLayer::kSevenDays)->getPosition().x, 30);
+    std::vector<bool> taken;
+    for (const auto& label : seven->claimedLayer()->getChildren()) taken.push_back(label->isVisible());
+    EXPECT_THAT(taken, ElementsAre(true, true, false, false, false, false, false));
+    ASSERT_NE(seven->claimItem(), nullptr);
+    EXPECT_EQ(seven->claimItem()->getTag(), 3);
+    EXPECT_TRUE(seven->claimItem()->isEnabled());
+    EXPECT_EQ(seven->sevenDayLabel()->getString(), text(42061) + "3" + text(42062));
+    EXPECT_THAT(missingResources(), IsEmpty());
+    shoot("gift-seven-days");
+
+    tap(*seven->claimItem());
+    answered();
+    EXPECT_FALSE(seven->claimItem()->isVisible());
+    EXPECT_TRUE(seven->claimedLayer()->getChildByTag(3)->isVisible());
+    // A second take the same day is refused.
+    tap(*seven->claimItem());
+    answered();
+    EXPECT_EQ(onServerRead([](server::Player& p) { return p.sevenDaysTaken; }), 3);
+
+    // The seventh day ends the run: its tab goes and the cards open, their tab first in the row.
+    onServer([](server::Player& p) {
+        p.sevenDaysTaken = 6;
+        p.sevenDayLast = -1;
+    });
+    engine::Director::instance().pushScene(engine::Scene::create());
+    engine::Director::instance().step(0);
+    engine::Director::instance().popScene();
+    engine::Director::instance().step(0);
+    answered();
+    tap(*seven->claimItem());
+    answered();
+    EXPECT_FALSE(hot->tab(GiftHotLayer::kSevenDays)->isVisible());
+    EXPECT_TRUE(hot->dailyPage()->isVisible());
+    EXPECT_EQ(hot->tab(GiftHotLayer::kCards)->getPosition().x, 30);
+    EXPECT_EQ(hot->tab(GiftHotLayer::kSignIn)->getPosition().x, 209);
+    tap(cardFace(0));  // the cards take taps at once
+    answered();
+    EXPECT_EQ(turnedOnServer(), 1);
+}
+
+TEST_F(GiftPopupSceneTest, ASignInOpensTheTierItReaches) {
+    serve(10);
+    clock = 100 * 24 * 3600 + 3600;  // the first day of a month of the server
+    login([](server::Player& p) {
+        p.signInMonth = 100 / 30;
+        p.signIns = 4;
+        p.signInTiersTaken = {};
+    });
+    GiftPopupScene* gifts = openGifts();
+    ASSERT_NE(gifts, nullptr);
+    GiftHotLayer* hot = gifts->hotLayer();
+    tapPage(*hot, GiftHotLayer::kSignIn);
+    GiftSignInPage* page = hot->signInPage();
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_EQ(page->monthLabel()->getString(), text(42049) + "4" + text(42050));
+    EXPECT_EQ(page->dateLabel()->getString(), signInDate(clock.load()));
+    const auto tier = [page](int k) { return page->tierMenu()->getChildByTag<engine::MenuItem>(k); };
+    ASSERT_NE(tier(1), nullptr);
+    EXPECT_TRUE(tier(1)->isVisible() && tier(1)->isEnabled());
+    EXPECT_FALSE(tier(2)->isVisible());
+    EXPECT_TRUE(page->tierLabelLayer()->getChildByTag(2)->isVisible());
+    shoot("gift-sign-in");
+
+    tap(*page->signInItem());
+    answered();
+    EXPECT_EQ(page->monthCount(), 5);
+    EXPECT_FALSE(page->signInItem()->isEnabled());
+    EXPECT_TRUE(tier(2)->isVisible() && tier(2)->isEnabled());
+    EXPECT_FALSE(page->tierLabelLayer()->getChildByTag(2)->isVisible());
+
+    tap(*tier(2));
+    answered();
+    EXPECT_EQ(onServerRead([](server::Player& p) { return p.signInTiersTaken; }), std::vector<int>{2});
+    // The tier is disabled at the tap; a refused one (the third, not reached) stays so.
+    page->tierMenu()->getChildByTag<engine::MenuItem>(3)->setVisible(true);
+    page->tierMenu()->getChildByTag<engine::MenuItem>(3)->setEnabled(true);
+    tap(*tier(3));
+    answered();
+    EXPECT_FALSE(tier(3)->isEnabled());
+    EXPECT_EQ(onServerRead([](server::Player& p) { return p.signInTiersTaken; }), std::vector<int>{2});
+}
+
+TEST_F(GiftPopupSceneTest, TheDateIsJoinedFromItsNumbersAndTexts) {
+    std::tm local{};
+    const std::time_t epoch = 0;
+    localtime_r(&epoch, &local);
+    const std::string expected = std::to_string(local.tm_year + 1900) + text(42045) +
+                                 (local.tm_mon + 1 < 10 ? "0" : "") + std::to_string(local.tm_mon + 1) + text(42046) +
+                                 (local.tm_mday < 10 ? "0" : "") + std::to_string(local.tm_mday) + text(42047) +
+                                 "    " + text(42048) + std::to_string(local.tm_wday);
+    EXPECT_EQ(signInDate(0), expected);
 }
 
 }  // namespace

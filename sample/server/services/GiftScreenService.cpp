@@ -46,6 +46,14 @@ constexpr GiftCode kCodes[] = {{"WELCOME", "259411"}, {"SPRING2027", "259405"}};
 /// The param row that names VIP level v's daily gift in "param_10".
 constexpr int kVipGiftRows = 8099;
 
+/// The seven days' gifts are "param_1" to "param_7" of this param row; the sign-in tiers' "param_1" to "param_5" of
+/// the next, reached at these sign-ins in a month of 30 days.
+constexpr const char* kSevenDayRow = "8003";
+constexpr const char* kSignInRow = "8004";
+constexpr int kSevenDays = 7;
+constexpr std::array<int, 5> kTierSignIns = {1, 5, 10, 17, 25};
+constexpr std::int64_t kMonthDays = 30;
+
 std::int64_t today(const World& world) {
     return world.now() / kDay;
 }
@@ -79,6 +87,29 @@ void writeTask(JsonOut& list, const GrowthTask& task, const Player& player) {
     });
 }
 
+/// A new month counts its sign-ins and tiers from nothing.
+void newMonth(const World& world, Player& player) {
+    const std::int64_t month = today(world) / kMonthDays;
+    if (player.signInMonth == month) return;
+    player.signInMonth = month;
+    player.signIns = 0;
+    player.signInTiersTaken.clear();
+}
+
+bool tierOpen(const Player& player, int tier) {
+    return player.signIns >= kTierSignIns[static_cast<std::size_t>(tier - 1)] &&
+           std::ranges::find(player.signInTiersTaken, tier) == player.signInTiersTaken.end();
+}
+
+/// The run's gift of the next day can be taken once a day.
+bool sevenDayOpen(const World& world, const Player& player) {
+    return player.sevenDaysTaken < kSevenDays && player.sevenDayLast != today(world);
+}
+
+std::string paramColumn(int index) {
+    return "param_" + std::to_string(index);
+}
+
 void writeCounts(JsonOut& out, const Player& player) {
     out.set("totalcount", flipsOf(player)).set("usecount", flipsUsed(player));
 }
@@ -96,6 +127,14 @@ void getGiftInfo(Exchange& ex) {
         for (const auto& card : me.cards) drops.push(card);
     });
     ex.out().set("flag", me.vipGiftDay == today(ex.world) ? 1 : 0);
+    ex.out().set("seat", me.sevenDaysTaken + 1).set("can", sevenDayOpen(ex.world, me) ? 1 : 0);
+    newMonth(ex.world, me);
+    ex.out().set("monthcount", me.signIns).set("signin", me.signInLast == today(ex.world) ? 0 : 1);
+    ex.out().array("month", [&](JsonOut& tiers) {
+        for (int tier = 1; tier <= static_cast<int>(kTierSignIns.size()); ++tier)
+            tiers.push(tierOpen(me, tier) ? 1 : 0);
+    });
+    ex.out().set("time", std::to_string(ex.world.now()));
     ex.out().array("task", [&](JsonOut& list) {
         for (const auto& task : kTasks) {
             const bool open = task.after[0] == '\0' || taken(me.tasksTaken, task.after);
@@ -158,7 +197,42 @@ void recvGiftpackage(Exchange& ex) {
     grantDrop(ex, known->drop);
 }
 
-const Registration kGifts("GiftService", {{"getGiftInfo", getGiftInfo}, {"flipCard", flipCard}});
+void flipCardSeven(Exchange& ex) {
+    Player& me = ex.me();
+    if (engine::toInt(ex.value(1)) != me.sevenDaysTaken + 1) return ex.refuse(text::kTaken);
+    if (!sevenDayOpen(ex.world, me)) return ex.refuse(text::kNotYet);
+    ++me.sevenDaysTaken;
+    me.sevenDayLast = today(ex.world);
+    ex.out().set("seat", me.sevenDaysTaken);
+    grantDrop(ex, ex.world.tables().param.find(kSevenDayRow).text(paramColumn(me.sevenDaysTaken)));
+}
+
+void signIn(Exchange& ex) {
+    Player& me = ex.me();
+    newMonth(ex.world, me);
+    if (me.signInLast == today(ex.world)) return ex.refuse("49047");
+    me.signInLast = today(ex.world);
+    ++me.signIns;
+    ex.out().set("result", 1);
+}
+
+void acceptPrise(Exchange& ex) {
+    Player& me = ex.me();
+    newMonth(ex.world, me);
+    const int tier = engine::toInt(ex.value(1));
+    if (tier < 1 || tier > static_cast<int>(kTierSignIns.size())) return ex.refuse(text::kBadRequest);
+    if (std::ranges::find(me.signInTiersTaken, tier) != me.signInTiersTaken.end()) return ex.refuse(text::kTaken);
+    if (!tierOpen(me, tier)) return ex.refuse("49048");
+    me.signInTiersTaken.push_back(tier);
+    ex.out().set("result", 1);
+    grantDrop(ex, ex.world.tables().param.find(kSignInRow).text(paramColumn(tier)));
+}
+
+const Registration kGifts("GiftService", {{"getGiftInfo", getGiftInfo},
+                                          {"flipCard", flipCard},
+                                          {"flipCardSeven", flipCardSeven},
+                                          {"signIn", signIn},
+                                          {"acceptPrise", acceptPrise}});
 const Registration kTaskGifts("TaskService", {{"getTaskGift", getTaskGift}});
 const Registration kVipGift("VipUserService", {{"receiveDailyVipGift", receiveDailyVipGift}});
 const Registration kGiftCodes("VerifyCodeService", {{"recvGiftpackage", recvGiftpackage}});
