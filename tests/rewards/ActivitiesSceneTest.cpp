@@ -147,6 +147,14 @@ TEST_F(ActivitiesSceneTest, ABadListChangesNothingAndAnEmptyOneSaysSo) {
     EXPECT_THAT(events->eventLayer()->events, IsEmpty());
     EXPECT_THAT(titles(*events), IsEmpty());
     EXPECT_FALSE(events->arrow(ActivitiesScene::kForward)->isVisible());
+
+    engine::Director::instance().pushScene(engine::Scene::create());
+    engine::Director::instance().step(0);
+    engine::Director::instance().popScene();
+    engine::Director::instance().step(0);
+    answered();
+    EXPECT_NE(labelOf(*events, text(42120)), nullptr);
+    EXPECT_THAT(titles(*events), IsEmpty());
 }
 
 }  // namespace
