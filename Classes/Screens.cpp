@@ -9,6 +9,9 @@
 #include "growth/RepairPopupScene.h"
 #include "growth/SkillPopupScene.h"
 #include "growth/StonePopupScene.h"
+#include "rewards/ActivitiesScene.h"
+#include "rewards/ChargeLayer.h"
+#include "rewards/GiftPopupScene.h"
 #include "town/GameScene.h"
 #include "town/HallScene.h"
 #include "town/HomeScene.h"
@@ -66,8 +69,8 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::PresentMonarch, "PresentMonarchScene", nullptr},
     {ScreenId::Dizhurandom, "DizhurandomScene", nullptr},
     {ScreenId::Huashan, "HuashanScene", nullptr},
-    {ScreenId::Activities, "ActivitiesScene", nullptr},
-    {ScreenId::Gift, "GiftPopupScene", nullptr},
+    {ScreenId::Activities, "ActivitiesScene", plain<ActivitiesScene>},
+    {ScreenId::Gift, "GiftPopupScene", plain<GiftPopupScene>},
     {ScreenId::Shop, "ShopPopupScene", nullptr},
     {ScreenId::Vip, "VipScene", nullptr},
     {ScreenId::Lottery, "LotteryScene", nullptr},
@@ -89,8 +92,13 @@ struct OverlayRow {
     engine::Ref<engine::Layer> (*create)();
 };
 
+template <class T>
+engine::Ref<engine::Layer> layer() {
+    return T::create();
+}
+
 constexpr OverlayRow kOverlays[] = {
-    {OverlayId::Charge, "ChargeLayer", nullptr},
+    {OverlayId::Charge, "ChargeLayer", layer<ChargeLayer>},
     {OverlayId::FirstCharge, "FirstChargeLayer", nullptr},
     {OverlayId::HighGift, "SELevelLayer", nullptr},
 };

@@ -376,6 +376,7 @@ void GameScene::onGoldNumber(JsonReader& answer) {
     const int gold = answer.requiredInt("gold");
     if (!answer.ok()) return;
     dataManager().user->setGold(DataManager::toString(gold));
+    if (auto* display = TownDisplay::getInstance()) display->updateValue();
 }
 
 }  // namespace rpg

@@ -85,6 +85,19 @@ struct Player {
     std::map<std::string, std::array<std::string, 3>, std::less<>> sockets;
     int stoneMakes = 0;  // makes on the server's day `stoneMakeDay`
     std::int64_t stoneMakeDay = 0;
+    // The gift pop-up and the events.
+    std::int64_t cardDay = -1;            // the server's day that `cards` were dealt
+    std::vector<std::string> cards;       // by card: the reward row it gave, "0" while face down
+    std::vector<std::string> tasksTaken;  // growth tasks whose reward was taken, by id
+    std::int64_t vipGiftDay = -1;         // the server's day the VIP gift was last taken
+    std::vector<std::string> codesUsed;   // gift codes redeemed
+    std::vector<std::string> eventSteps;  // event steps claimed, as "event.step"
+    int sevenDaysTaken = 0;               // gifts of the seven-day run taken, one a day
+    std::int64_t sevenDayLast = -1;       // the server's day the last of them was taken
+    std::int64_t signInMonth = -1;        // the server's month (30 days) of `signIns`
+    int signIns = 0;
+    std::int64_t signInLast = -1;       // the server's day of the last sign-in
+    std::vector<int> signInTiersTaken;  // sign-in gifts taken this month, by tier 1 to 5
 
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 
