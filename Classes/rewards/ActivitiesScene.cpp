@@ -18,7 +18,7 @@ namespace rpg {
 namespace {
 
 /// The arrows are the hero screen's.
-constexpr PopupLayout kLayout{.sheets = {"ui/mr_popup.plist", "ui/hero_popup.plist"}};
+constexpr PopupLayout kLayout{.sheets = {"ui/mr_popup.plist"}};
 
 struct Frame {
     const char* name;

@@ -13,7 +13,8 @@ namespace rpg {
 
 namespace {
 
-constexpr const char* kSheet = "ui/order_popup.plist";
+/// The board's own frames, and the list screens' panel on which each package stands.
+constexpr const char* kSheets[] = {"ui/order_popup.plist", "ui/normal_popup.plist"};
 constexpr const char* kBackdrop = "ui/pop_up_bg.jpg";
 constexpr const char* kGoldIcon = "matter/a0.png";
 
@@ -70,7 +71,8 @@ engine::Ref<ChargeLayer> ChargeLayer::create() {
 bool ChargeLayer::initBoard() {
     setTargetedTouch(engine::kMenuTouchPriority, true);
     const DataManager& data = dataManager();
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(data.findResPath(kSheet));
+    for (const char* sheet : kSheets)
+        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(data.findResPath(sheet));
     if (auto backdrop = engine::Sprite::createWithFile(data.findResPath(kBackdrop))) {
         backdrop->setAnchorPoint({0, 0});
         addChild(std::move(backdrop));
