@@ -5,6 +5,9 @@
 #include "core/OpenScene.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "pvp/HuashanScene.h"
+#include "pvp/RankPopupScene.h"
+#include "pvp/ScoreOrderScene.h"
 #include "town/HallScene.h"
 #include "town/HomeScene.h"
 #include "ui/ChatScene.h"
@@ -53,12 +56,12 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Master, "MasterPopupScene", nullptr},
     {ScreenId::Study, "StudyPopupScene", nullptr},
     {ScreenId::Tech, "TechPopupScene", nullptr},
-    {ScreenId::Rank, "RankPopupScene", nullptr},
+    {ScreenId::Rank, "RankPopupScene", plain<RankPopupScene>},
     {ScreenId::Order, "OrderScene", nullptr},
-    {ScreenId::ScoreOrder, "ScoreOrderScene", nullptr},
+    {ScreenId::ScoreOrder, "ScoreOrderScene", plain<ScoreOrderScene>},
     {ScreenId::PresentMonarch, "PresentMonarchScene", nullptr},
     {ScreenId::Dizhurandom, "DizhurandomScene", nullptr},
-    {ScreenId::Huashan, "HuashanScene", nullptr},
+    {ScreenId::Huashan, "HuashanScene", plain<HuashanScene>},
     {ScreenId::Activities, "ActivitiesScene", nullptr},
     {ScreenId::Gift, "GiftPopupScene", nullptr},
     {ScreenId::Shop, "ShopPopupScene", nullptr},

@@ -75,6 +75,15 @@ struct Player {
     bool firstRecharge = false;
     std::int64_t branchEnd = -1;  // -1: no branch run
 
+    // The arena ranking.
+    int arenaRank = 0;  // 0: not on the ladder yet
+    int arenaScore = 0;
+    int arenaFights = 0;  // challenges used on the server's day `arenaDay`
+    int arenaBought = 0;  // challenges bought that day
+    std::int64_t arenaDay = -1;
+    int giftRank = 0;  // the rank the day's gift is for, the rank held as the day began
+    bool rankGiftTaken = false;
+
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 
     bool hasRole() const { return !name.empty(); }
