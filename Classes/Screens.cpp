@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "pvp/HuashanScene.h"
+#include "pvp/OrderScene.h"
 #include "pvp/RankPopupScene.h"
 #include "pvp/ScoreOrderScene.h"
 #include "town/HallScene.h"
@@ -57,7 +58,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Study, "StudyPopupScene", nullptr},
     {ScreenId::Tech, "TechPopupScene", nullptr},
     {ScreenId::Rank, "RankPopupScene", plain<RankPopupScene>},
-    {ScreenId::Order, "OrderScene", nullptr},
+    {ScreenId::Order, "OrderScene", plain<OrderScene>},
     {ScreenId::ScoreOrder, "ScoreOrderScene", plain<ScoreOrderScene>},
     {ScreenId::PresentMonarch, "PresentMonarchScene", nullptr},
     {ScreenId::Dizhurandom, "DizhurandomScene", nullptr},

@@ -11,7 +11,8 @@ namespace rpg::pvptest {
 class PvpTest : public estatetest::EstateTest {
 protected:
     PvpTest() {
-        for (const Table table : {Table::Level, Table::Buff}) (void)dataManager().loadConfig(table);
+        for (const Table table : {Table::Level, Table::Buff, Table::Target, Table::Story})
+            (void)dataManager().loadConfig(table);
     }
 
     /// Game time until the opening of a duel is over: the battle scene, or null when none came.
