@@ -157,6 +157,11 @@ void HuashanScene::onGroups(JsonReader& answer) {
     setNpcData();
 }
 
+void HuashanScene::requestFailed(const FailedRequest& failure) {
+    // The bracket is asked for again when the screen next shows.
+    if (failure.method() == "HuashanljService.getHuashanGroup") requested_ = false;
+}
+
 void HuashanScene::onMatch(JsonReader& answer) {
     startDuel(answer, duels::kHuashan);
 }

@@ -39,6 +39,9 @@ public:
     engine::Node* groupLayer(int g) const { return groupLayers_[static_cast<std::size_t>(g)]; }
     engine::Node* bracket() const { return bracket_; }
 
+protected:
+    void requestFailed(const FailedRequest& failure) override;
+
 private:
     void onGroups(JsonReader& answer);
     void onMatch(JsonReader& answer);

@@ -173,7 +173,9 @@ bool OrderScene::init() {
 void OrderScene::onEnter() {
     PopupScreen::onEnter();
     if (requested_) return;
-    if (auto spinner = engine::Sprite::createWithFile(dataManager().findResPath(kSpinner))) {
+    if (spinner_ != nullptr) {
+        spinner_->setVisible(true);
+    } else if (auto spinner = engine::Sprite::createWithFile(dataManager().findResPath(kSpinner))) {
         spinner->setAnchorPoint({0.5f, 0.5f});
         spinner->setPosition(kSpinnerAt);
         spinner->setScale(2.0f);
@@ -183,6 +185,11 @@ void OrderScene::onEnter() {
     }
     send(Request::forPlayer("OrderService.getOrderInfo"));
     requested_ = true;
+}
+
+void OrderScene::requestFailed(const FailedRequest& failure) {
+    // The boards are asked for again when the screen next shows.
+    if (failure.method() == "OrderService.getOrderInfo") requested_ = false;
 }
 
 void OrderScene::willClose() {

@@ -58,6 +58,7 @@ public:
     const std::vector<storyNpc>& storys() const { return storys_; }
 
 protected:
+    void requestFailed(const FailedRequest& failure) override;
     void willClose() override;
 
 private:
