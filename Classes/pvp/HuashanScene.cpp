@@ -9,6 +9,7 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/NineSlice.h"
 #include "engine/widgets/Sprite.h"
+#include "pvp/BoardParts.h"
 
 namespace rpg {
 
@@ -78,14 +79,6 @@ constexpr int kRules = 40320;
 constexpr engine::Point kRulesAt{400, 410};
 constexpr float kRulesWidth = 270;
 
-engine::Ref<engine::NineSlice> bar(const char* frame, engine::Size size, engine::Point corner) {
-    auto slice = makePanel(frame, size, {});
-    if (!slice) return nullptr;
-    slice->setAnchorPoint({0, 0});
-    slice->setPosition(corner);
-    return slice;
-}
-
 /// The icon back with a portrait and its frame, or null when the portrait or the frame cannot be made.
 engine::Ref<engine::Sprite> iconBack(const std::string& iconId, engine::Point at) {
     auto back = makePicture("npc_itembg.png", at);
@@ -110,7 +103,7 @@ engine::Ref<HuashanScene> HuashanScene::create() {
 
 bool HuashanScene::init() {
     if (!initPopup(kLayout)) return false;
-    if (auto frame = bar("grid_frame.png", kFrameSize, kFrameCorner)) addChild(std::move(frame));
+    pvp::addStretched(*this, "grid_frame.png", kFrameSize, kFrameCorner);
     on("getHuashanGroup", [this](JsonReader& answer) { onGroups(answer); });
     on("getHuashanInfo", [this](JsonReader& answer) { onMatch(answer); });
     return true;
@@ -196,8 +189,7 @@ void HuashanScene::setNpcData() {
             bracket_->addChild(std::move(plate));
         }
     }
-    for (const Bar& line : kDraw)
-        if (auto slice = bar(line.frame, line.size, line.corner)) bracket_->addChild(std::move(slice));
+    for (const Bar& line : kDraw) pvp::addStretched(*bracket_, line.frame, line.size, line.corner);
 
     for (auto& layer : groupLayers_) {
         auto made = engine::Node::create();
@@ -242,7 +234,7 @@ void HuashanScene::drawGroup(int g) {
         if (!back) break;  // the rest of the group's places stay empty
         layer.addChild(std::move(back));
         for (const pvp::PathBar& won : pvp::winPath(g, j, place.win))
-            if (auto slice = bar("white.jpg", won.size, won.corner)) layer.addChild(std::move(slice));
+            pvp::addStretched(layer, "white.jpg", won.size, won.corner);
     }
 
     std::vector<unsigned> wins;

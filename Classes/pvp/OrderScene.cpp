@@ -12,6 +12,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
+#include "pvp/BoardParts.h"
 #include "pvp/PvpRules.h"
 
 namespace rpg {
@@ -135,18 +136,10 @@ engine::Ref<OrderScene> OrderScene::create() {
 
 bool OrderScene::init() {
     if (!initPopup(kLayout)) return false;
-    if (auto frame = makePanel("grid_frame.png", kFrameSize, {})) {
-        frame->setAnchorPoint({0, 0});
-        frame->setPosition(kFrameCorner);
-        addChild(std::move(frame));
-    }
+    pvp::addStretched(*this, "grid_frame.png", kFrameSize, kFrameCorner);
     for (std::size_t i = 0; i < tables_.size(); ++i) {
-        auto table = engine::TableView::create(this, kViewSize);
+        auto table = pvp::makeBoard(this, this, kViewSize, kViewAt);
         if (!table) return false;
-        table->setDelegate(this);
-        table->setDirection(engine::ScrollDirection::Vertical);
-        table->setBounceable(false);
-        table->setPosition(kViewAt);
         table->setScale(kViewScale);
         table->setVisible(i == 0);
         tables_[i] = table.get();
@@ -272,11 +265,7 @@ engine::Ref<engine::TableViewCell> OrderScene::tableCellAtIndex(engine::TableVie
     if (!cell) {
         cell = engine::TableViewCell::create();
         for (int s = 0; s < 3; ++s) {
-            if (auto frame = makePanel("grid_frame.png", kSlotFrame, {})) {
-                frame->setAnchorPoint({0, 0});
-                frame->setPosition({55 + kSlotStep * static_cast<float>(s), 0});
-                cell->addChild(std::move(frame));
-            }
+            pvp::addStretched(*cell, "grid_frame.png", kSlotFrame, {55 + kSlotStep * static_cast<float>(s), 0});
         }
         auto content = engine::Node::create();
         content->setTag(kContentTag);
@@ -347,23 +336,12 @@ void OrderScene::fillSlot(engine::TableViewCell& cell, engine::Node& content, Ki
         }
     }
 
-    if (auto back = makePicture("npc_itembg.png", {x0 + layout.back.x, layout.back.y});
-        back && back->getContentSize().width > 0) {
-        back->setScale(66 / back->getContentSize().width);
-        content.addChild(std::move(back));
-    }
-    auto portrait = engine::Sprite::createWithFile(data.findResPath("npc/icon/" + iconId + ".png"));
-    auto shine = makePicture("lightsharp.png", {2, -2});
-    if (!portrait || !shine || portrait->getContentSize().width <= 0 || shine->getContentSize().width <= 0) {
+    const pvp::PortraitLook look{
+        {x0 + layout.back.x, layout.back.y}, 66, {x0 + layout.portrait.x, layout.portrait.y}, 60, 64};
+    if (!pvp::addPortrait(content, iconId, look)) {
         stop = true;
         return;
     }
-    portrait->setAnchorPoint({0, 0});
-    portrait->setScale(60 / portrait->getContentSize().width);
-    portrait->setPosition({x0 + layout.portrait.x, layout.portrait.y});
-    shine->setScale(64 / shine->getContentSize().width / portrait->getScaleX());
-    portrait->addChild(std::move(shine));
-    content.addChild(std::move(portrait));
 
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
         const Line& line = layout.lines[i];

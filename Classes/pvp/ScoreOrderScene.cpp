@@ -10,6 +10,7 @@
 #include "engine/base/Strings.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
+#include "pvp/BoardParts.h"
 #include "pvp/PvpRules.h"
 
 namespace rpg {
@@ -83,18 +84,10 @@ engine::Ref<ScoreOrderScene> ScoreOrderScene::create() {
 
 bool ScoreOrderScene::init() {
     if (!initPopup(kLayout)) return false;
-    if (auto frame = makePanel("grid_frame.png", kFrameSize, {})) {
-        frame->setAnchorPoint({0, 0});
-        frame->setPosition(kFrameCorner);
-        addChild(std::move(frame));
-    }
+    pvp::addStretched(*this, "grid_frame.png", kFrameSize, kFrameCorner);
     if (auto title = makeLabel(dataManager().text(kTitle), 35, kTitleAt, kTitleColour)) addChild(std::move(title));
-    auto table = engine::TableView::create(this, kViewSize);
+    auto table = pvp::makeBoard(this, this, kViewSize, kViewAt);
     if (!table) return false;
-    table->setDelegate(this);
-    table->setDirection(engine::ScrollDirection::Vertical);
-    table->setBounceable(false);
-    table->setPosition(kViewAt);
     tableView_ = table.get();
     addChild(std::move(table));
     on("getRankOrder", [this](JsonReader& answer) { onOrders(answer); });
@@ -149,26 +142,8 @@ engine::Size ScoreOrderScene::cellSizeForTable(engine::TableView*) {
 
 bool ScoreOrderScene::fillSlot(engine::Node& content, int k, const rankNpc& entry) {
     const float x = slotX(k);
-    if (auto back = makePicture("npc_itembg.png", {x + 22, 46}); back && back->getContentSize().width > 0) {
-        back->setScale(kBackWidth / back->getContentSize().width);
-        content.addChild(std::move(back));
-    }
-    const std::string icon = entry.iconId.empty() ? kNoIcon : entry.iconId;
-    auto portrait = engine::Sprite::createWithFile(dataManager().findResPath("npc/icon/" + icon + ".png"));
-    if (!portrait || portrait->getContentSize().width <= 0) return false;
-    portrait->setAnchorPoint({0, 0});
-    portrait->setScale(kPortraitWidth / portrait->getContentSize().width);
-    portrait->setPosition({x + 25, 50});
-    auto sharp = makePicture("lightsharp.png", {2, -2});
-    if (!sharp || sharp->getContentSize().width <= 0) {
-        content.addChild(std::move(portrait));
-        return false;
-    }
-    // The frame is sized against the portrait's own scale, inside it.
-    sharp->setScale(kSharpWidth / sharp->getContentSize().width / portrait->getScaleX());
-    portrait->addChild(std::move(sharp));
-    content.addChild(std::move(portrait));
-    return true;
+    const pvp::PortraitLook look{{x + 22, 46}, kBackWidth, {x + 25, 50}, kPortraitWidth, kSharpWidth};
+    return pvp::addPortrait(content, entry.iconId.empty() ? kNoIcon : entry.iconId, look);
 }
 
 engine::Ref<engine::TableViewCell> ScoreOrderScene::tableCellAtIndex(engine::TableView* table, unsigned idx) {
@@ -179,11 +154,7 @@ engine::Ref<engine::TableViewCell> ScoreOrderScene::tableCellAtIndex(engine::Tab
     if (!cell) {
         cell = engine::TableViewCell::create();
         for (int k = 0; k < 3; ++k) {
-            if (auto frame = makePanel("grid_frame.png", kSlotFrame, {})) {
-                frame->setAnchorPoint({0, 0});
-                frame->setPosition({slotX(k) + 15, 0});
-                cell->addChild(std::move(frame));
-            }
+            pvp::addStretched(*cell, "grid_frame.png", kSlotFrame, {slotX(k) + 15, 0});
         }
         auto content = engine::Node::create();
         content->setTag(kContentTag);
