@@ -35,21 +35,26 @@ TEST_F(HuashanSceneTest, TheBracketOpensFromTheArenaAndAMatchIsReplayed) {
     ASSERT_NE(bracket, nullptr);
     answered();
 
-    // The ladder's best eight fill the first group; the eight of them have won seven matches between them.
-    const auto& first = bracket->npcs()[0];
+    // The ladder's best eight play the finals, nine matches between them; the player stands alone in the first group.
+    const auto& finalists = bracket->npcs()[4];
     unsigned wins = 0;
-    for (const auto& place : first) {
+    for (const auto& place : finalists) {
         EXPECT_FALSE(place.name.empty());
         wins += place.win;
     }
-    EXPECT_EQ(wins, 7u);
+    EXPECT_EQ(wins, 9u);
+    EXPECT_EQ(bracket->npcs()[0][0].name, "Hero");
     EXPECT_TRUE(bracket->groupLayer(0)->isVisible());
-    EXPECT_FALSE(bracket->groupLayer(1)->isVisible());
-    EXPECT_THAT(textsOf(*bracket->groupLayer(0)), Contains(first[0].name));
+    EXPECT_FALSE(bracket->groupLayer(4)->isVisible());
+    EXPECT_THAT(textsOf(*bracket->groupLayer(4)), Contains(finalists[0].name));
+    EXPECT_FALSE(bracket->championName().empty());
     EXPECT_THAT(textsOf(*bracket), Contains(text(42065) + ": " + bracket->championName()));
+    tap(*buttonOf(*bracket, "btn_tabjs_normal.png"));
+    shoot("bracket-finals");
+    // The other groups' empty places show the default icon for a place nobody holds; nothing else is missing.
+    for (const auto& missing : missingResources()) EXPECT_EQ(missing, "missing file: npc/icon/.png");
 
     // A tab shows its group.
-    tap(*buttonOf(*bracket, "btn_tabjs_normal.png"));
     EXPECT_TRUE(bracket->groupLayer(4)->isVisible());
     EXPECT_FALSE(bracket->groupLayer(0)->isVisible());
     // The fifth group's final opens its three finals.
@@ -60,9 +65,8 @@ TEST_F(HuashanSceneTest, TheBracketOpensFromTheArenaAndAMatchIsReplayed) {
     EXPECT_TRUE(finals->isVisible());
     EXPECT_EQ(http->outstanding(), 0);
 
-    // The first match of group 1 comes back as a report and is played.
-    tap(*buttonOf(*bracket, "btn_tabql_normal.png"));
-    tap(*lookOf(*bracket->groupLayer(0), 0));
+    // The first of the three finals comes back as a report and is played.
+    tap(*lookOf(*bracket->groupLayer(4), 46));
     answered();
     ASSERT_NE(duelShown(), nullptr);
     engine::Director::instance().popScene();

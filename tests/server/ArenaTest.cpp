@@ -43,12 +43,12 @@ TEST(Arena, AReplayShowsTheMatchTheBracketCounts) {
     const auto groups = served.call(role, "HuashanljService.getHuashanGroup", role.uid);
     ASSERT_TRUE(groups["group"].IsArray());
     ASSERT_EQ(groups["group"].Size(), 5u);
-    const auto& group = groups["group"][0];
+    const auto& group = groups["group"][4];  // the best eight
     ASSERT_GE(group.Size(), 2u);
 
-    const auto replay = served.call(role, "HuashanljService.getHuashanInfo", role.uid + ",1,1");
+    const auto replay = served.call(role, "HuashanljService.getHuashanInfo", role.uid + ",5,1");
     ASSERT_TRUE(replay.HasMember("reports"));
-    const auto again = served.call(role, "HuashanljService.getHuashanInfo", role.uid + ",1,1");
+    const auto again = served.call(role, "HuashanljService.getHuashanInfo", role.uid + ",5,1");
     EXPECT_EQ(replay["win"].GetInt(), again["win"].GetInt());
     EXPECT_EQ(replay["reports"].Size(), again["reports"].Size());
     // The first match is places 0 and 1: its winner has a win, its loser none.
@@ -56,7 +56,8 @@ TEST(Arena, AReplayShowsTheMatchTheBracketCounts) {
     EXPECT_GE(group[leftWon ? 0 : 1]["win"].GetInt(), 1);
     EXPECT_EQ(group[leftWon ? 1 : 0]["win"].GetInt(), 0);
 
-    EXPECT_EQ(text(served.call(role, "HuashanljService.getHuashanInfo", role.uid + ",1,8"), "msg"), "49103");
+    EXPECT_EQ(text(served.call(role, "HuashanljService.getHuashanInfo", role.uid + ",1,8"), "msg"), "49103")
+        << "a first group plays seven";
     EXPECT_EQ(text(served.call(role, "HuashanljService.getHuashanInfo", role.uid + ",6,1"), "msg"), "49103");
 }
 

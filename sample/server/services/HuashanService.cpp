@@ -1,6 +1,7 @@
-// The tournament: the forty best of the arena's ladder in five groups of eight. Each group plays a knock-out of
-// first matches, semi-finals and a final; the fifth group's pair of finalists meets three times. A match is decided
-// by a duel that the match's own seed makes the same every time, so that a replay shows what was fought.
+// The tournament: the forty best of the arena's ladder in five groups of eight, the best eight in the fifth. Each
+// group plays a knock-out of first matches, semi-finals and a final; the fifth group's finalists meet three times. A
+// match is decided by a duel that the match's own seed makes the same every time, so that a replay shows what was
+// fought.
 
 #include <array>
 #include <optional>
@@ -80,8 +81,11 @@ Bracket play(World& world, const Group& group, int g) {
 std::array<Group, kGroups> groupsOf(World& world) {
     std::array<Group, kGroups> groups{};
     const auto ranked = ladder(world);
-    for (std::size_t i = 0; i < ranked.size() && i < kGroups * kPlaces; ++i)
-        groups[i / kPlaces][i % kPlaces] = ranked[i];
+    // The ladder's best eight play the finals; the next thirty-two fill the first four groups.
+    for (std::size_t i = 0; i < ranked.size() && i < kGroups * kPlaces; ++i) {
+        const std::size_t group = i < kPlaces ? kFinalsGroup : i / kPlaces - 1;
+        groups[group][i % kPlaces] = ranked[i];
+    }
     return groups;
 }
 
