@@ -9,6 +9,10 @@
 #include "growth/RepairPopupScene.h"
 #include "growth/SkillPopupScene.h"
 #include "growth/StonePopupScene.h"
+#include "pvp/HuashanScene.h"
+#include "pvp/OrderScene.h"
+#include "pvp/RankPopupScene.h"
+#include "pvp/ScoreOrderScene.h"
 #include "rewards/ActivitiesScene.h"
 #include "rewards/ChargeLayer.h"
 #include "rewards/GiftPopupScene.h"
@@ -63,12 +67,12 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Master, "MasterPopupScene", nullptr},
     {ScreenId::Study, "StudyPopupScene", nullptr},
     {ScreenId::Tech, "TechPopupScene", nullptr},
-    {ScreenId::Rank, "RankPopupScene", nullptr},
-    {ScreenId::Order, "OrderScene", nullptr},
-    {ScreenId::ScoreOrder, "ScoreOrderScene", nullptr},
+    {ScreenId::Rank, "RankPopupScene", plain<RankPopupScene>},
+    {ScreenId::Order, "OrderScene", plain<OrderScene>},
+    {ScreenId::ScoreOrder, "ScoreOrderScene", plain<ScoreOrderScene>},
     {ScreenId::PresentMonarch, "PresentMonarchScene", nullptr},
     {ScreenId::Dizhurandom, "DizhurandomScene", nullptr},
-    {ScreenId::Huashan, "HuashanScene", nullptr},
+    {ScreenId::Huashan, "HuashanScene", plain<HuashanScene>},
     {ScreenId::Activities, "ActivitiesScene", plain<ActivitiesScene>},
     {ScreenId::Gift, "GiftPopupScene", plain<GiftPopupScene>},
     {ScreenId::Shop, "ShopPopupScene", nullptr},

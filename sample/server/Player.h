@@ -98,6 +98,14 @@ struct Player {
     int signIns = 0;
     std::int64_t signInLast = -1;       // the server's day of the last sign-in
     std::vector<int> signInTiersTaken;  // sign-in gifts taken this month, by tier 1 to 5
+    // The arena ranking.
+    int arenaRank = 0;  // 0: not on the ladder yet
+    int arenaScore = 0;
+    int arenaFights = 0;  // challenges used on the server's day `arenaDay`
+    int arenaBought = 0;  // challenges bought that day
+    std::int64_t arenaDay = -1;
+    int giftRank = 0;  // the rank the day's gift is for, the rank held as the day began
+    bool rankGiftTaken = false;
 
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 

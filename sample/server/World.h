@@ -58,6 +58,8 @@ public:
     /// The others who walk in a town area: players last seen there, and some of the rivals.
     std::vector<const Player*> walkersIn(std::string_view area, const Player& except) const;
     const std::vector<Player*>& rivals() const { return rivals_; }
+    /// Every account, in the order it was opened: rivals first, then players.
+    std::deque<Player>& players() { return players_; }
 
     /// The story step after `story`, or `story` itself at the end of the story.
     std::string nextStory(std::string_view story) const;
