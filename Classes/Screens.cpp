@@ -5,6 +5,8 @@
 #include "core/OpenScene.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "pve/FubenScene.h"
+#include "pve/GatePopupScene.h"
 #include "town/HallScene.h"
 #include "town/HomeScene.h"
 #include "ui/ChatScene.h"
@@ -39,9 +41,9 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::FubenFight, "FubenFightScene", nullptr},
     {ScreenId::Chat, "ChatScene", plain<ChatScene>},
     {ScreenId::FriendsList, "FriendsListScene", plain<FriendsListScene>},
-    {ScreenId::Fuben, "FubenScene", nullptr},
+    {ScreenId::Fuben, "FubenScene", plain<FubenScene>},
     {ScreenId::Branch, "BranchPopup", nullptr},
-    {ScreenId::Gate, "GatePopupScene", nullptr},
+    {ScreenId::Gate, "GatePopupScene", plain<GatePopupScene>},
     {ScreenId::Tower, "TowerScene", nullptr},
     {ScreenId::Hero, "HeroPopupScene", nullptr},
     {ScreenId::Zhanli, "ZhanliPopupScene", nullptr},
