@@ -225,7 +225,8 @@ bool FubenScene::init() {
 void FubenScene::onEnter() {
     PopupScreen::onEnter();
     send(Request::forPlayer("FubenService.getFubenInfo"));
-    MiniChatLayer::showIn(*this, kChromeZ);
+    // Under the lobby's buttons, which stand low enough to meet the strip.
+    MiniChatLayer::showIn(*this, kChromeZ - 1);
 }
 
 void FubenScene::willClose() {

@@ -43,6 +43,7 @@ TEST_F(FubenTeamTest, TwoPlayersFormATeamThroughTheRelayAndBothWatchTheBattle) {
     ASSERT_TRUE(until([&] { return lobby->teams().size() == 1; }));
     EXPECT_EQ(lobby->teams()[0].id, team);
     EXPECT_EQ(lobby->teams()[0].name, "Wanderer");
+    shoot("fuben-teams");
 
     // The lobby joins by the team's enter button; the leader hears of it and sees the new member.
     auto* enter = buttonOf(*lobby->teamLayer(), "btn_enter_normal.png");
@@ -65,6 +66,8 @@ TEST_F(FubenTeamTest, TwoPlayersFormATeamThroughTheRelayAndBothWatchTheBattle) {
     leader.chat->sendMsg(ChatLine::startBattle(team));
     ASSERT_TRUE(until([] { return shown<FubenFightScene>() != nullptr; }));
     FubenFightScene* fight = shown<FubenFightScene>();
+    advance(0.5f);
+    shoot("fuben-fight");
     EXPECT_EQ(sceneCount(), 2) << "the fight replaced the lobby over the town";
 
     // The leader watches the same battle: the same fighters, the game's player among them.
