@@ -1,5 +1,7 @@
 #include "pve/GateListLayer.h"
 
+#include <algorithm>
+
 #include "core/DataManager.h"
 #include "core/Format.h"
 #include "core/Request.h"
@@ -67,6 +69,7 @@ constexpr engine::Point kPortrait{84, 322};
 constexpr engine::Point kRecruit{50, 235};
 constexpr engine::Point kNameInPortrait{25, -33};
 constexpr engine::Point kTypeInPortrait{-10, 69};
+constexpr float kTypeIconSize = 26;
 
 engine::Point offset(engine::Point base, int a) {
     return {base.x + kOfferGap * static_cast<float>(a), base.y};
@@ -162,8 +165,11 @@ void GateListLayer::addOffers() {
                 name->setAnchorPoint({0.5f, 0});
                 portrait->addChild(std::move(name));
             }
-            if (auto type = makePicture("icon_type_" + row.text("type") + ".png", kTypeInPortrait))
+            if (auto type = makePicture("icon_type_" + row.text("type") + ".png", kTypeInPortrait)) {
+                // Kept small, so that it stays below the price line over the portraits.
+                type->setScale(kTypeIconSize / std::max(1.0f, type->getContentSize().width));
                 portrait->addChild(std::move(type));
+            }
             engine::Node& panel = men ? *nanPanel_ : *nvPanel_;
             panel.addChild(std::move(portrait));
             if (auto recruit = makeButton("btn_gatezm_normal.png", "btn_gatezm_over.png", offset(kRecruit, a),
