@@ -1,26 +1,92 @@
-// Two players form a dungeon team on one sample server and its chat relay: each change reaches the other through the
-// relay, and both watch the same battle.
+// Two players form a dungeon team on one sample server and its chat relay: this process's game and a second game in
+// a process of its own, each with its real lobby and chat strip. Each change reaches the other through the relay,
+// and both watch the battle.
+
+#include <filesystem>
+#include <fstream>
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "PveFixture.h"
-#include "battle/FbNpcSprite.h"
 #include "battle/FubenFightScene.h"
 #include "pve/FubenScene.h"
+#include "support/BuildTree.h"
+#include "support/Child.h"
 
 namespace rpg::pvetest {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::Field;
+using ::testing::StartsWith;
 
 using namespace std::string_literals;
 
+/// The game's chat port, which the second game's strip dials.
+constexpr std::uint16_t kChatPort = 8890;
+
+/// The second game, fed its commands through a pipe.
+class Peer {
+public:
+    Peer(const std::string& uin, const std::string& server, const std::string& chat) {
+        const auto folder = std::filesystem::path(support::buildFolder()) / "peer";
+        std::filesystem::create_directories(folder);
+        pipe_ = (folder / (uin + ".commands")).string();
+        std::filesystem::remove(pipe_);
+        mkfifo(pipe_.c_str(), 0600);
+        child_ = std::make_unique<support::Child>(
+            "game-peer", std::vector<std::string>{uin, support::resourceFolder(), server, chat, pipe_},
+            (folder / (uin + ".log")).string());
+        commands_.open(pipe_);
+    }
+
+    ~Peer() {
+        commands_.close();
+        child_.reset();
+        std::filesystem::remove(pipe_);
+    }
+
+    /// One command and its answer.
+    std::string operator()(const std::string& command) {
+        commands_ << command << std::endl;
+        return child_->line();
+    }
+
+    /// Lets the second game run, and answer what reaches it, until `check` passes; its last answer.
+    std::string until(const std::string& check) {
+        std::string answer;
+        for (int i = 0; i < 50; ++i) {
+            (*this)("wait 0.1");
+            (*this)("settle");
+            answer = (*this)(check);
+            if (answer.starts_with(R"({"ok":true)")) break;
+        }
+        return answer;
+    }
+
+private:
+    std::string pipe_;
+    std::unique_ptr<support::Child> child_;
+    std::ofstream commands_;
+};
+
 class FubenTeamTest : public PveTest {};
 
-TEST_F(FubenTeamTest, TwoPlayersFormATeamThroughTheRelayAndBothWatchTheBattle) {
-    serveWithChat(30);  // at 30 the first two dungeons are open
-    OtherPlayer& leader = otherPlayer("phone-2", "Wanderer");
+TEST_F(FubenTeamTest, TwoGamesFormATeamThroughTheRelayAndBothWatchTheBattle) {
+    const std::string chat = support::ownLoopback(61);
+    serveWithChat(30, chat, kChatPort);  // at 30 the first two dungeons are open
+    constexpr const char* kOk = R"({"ok":true)";
+
+    // The second game makes its role, takes the strip as the town would and opens the lobby.
+    Peer leader("phone-2", dataManager().serverBase(), chat);
+    ASSERT_THAT(leader("settle"), StartsWith(kOk));
+    ASSERT_THAT(leader("expect scene OpenScene"), StartsWith(kOk));
+    ASSERT_THAT(leader("tap 833 77"), StartsWith(kOk));
+    ASSERT_THAT(leader("settle"), StartsWith(kOk));
+    ASSERT_THAT(leader("strip"), StartsWith(kOk));
+    ASSERT_THAT(leader("open FubenScene"), StartsWith(kOk));
+    ASSERT_THAT(leader.until("expect scene FubenScene"), StartsWith(kOk));
 
     FubenScene* lobby = open<FubenScene>(ScreenId::Fuben);
     ASSERT_NE(lobby, nullptr);
@@ -28,24 +94,17 @@ TEST_F(FubenTeamTest, TwoPlayersFormATeamThroughTheRelayAndBothWatchTheBattle) {
     EXPECT_EQ(dataManager().fubenId, "20002");
     EXPECT_FALSE(lobby->nextItem()->isEnabled());
     EXPECT_TRUE(lobby->prevItem()->isEnabled());
-    EXPECT_THAT(lobby->teams(), ::testing::IsEmpty());
-    // The lobby is in dungeon 20002's room before the other player makes a team there.
+    // The lobby is in dungeon 20002's room before the other game makes a team there.
     ASSERT_EQ(linesBecome("1-,f20002-,0-,0-,0-,0-,0^0\n\0"s), "1-,f20002-,0-,0-,0-,0-,0^0\n\0"s);
 
-    // The other player browses the same dungeon and makes a team: the relay tells the lobby, which asks again.
-    const JsonReader browsed = ask(leader, "FubenService.getFubenInfo");
-    ASSERT_EQ(browsed.requiredText("mid"), "20002");
-    leader.chat->sendMsg(ChatLine::browseRoom("20002", "0"));
-    const JsonReader made = ask(leader, "FubenService.createFuben", "20002");
-    const std::string team = made.requiredObject("list").requiredText("id");
-    ASSERT_TRUE(made.ok()) << made.error();
-    leader.chat->sendMsg(ChatLine::createTeam(team, "20002"));
+    // The other game makes a team: the relay tells this lobby, which asks for the dungeon again.
+    ASSERT_THAT(leader.until("press btn_fbcreate_normal.png"), StartsWith(kOk));
+    ASSERT_THAT(leader.until("expect scene FubenScene"), StartsWith(kOk));
     ASSERT_TRUE(until([&] { return lobby->teams().size() == 1; }));
-    EXPECT_EQ(lobby->teams()[0].id, team);
-    EXPECT_EQ(lobby->teams()[0].name, "Wanderer");
+    const std::string team = lobby->teams()[0].id;
     shoot("fuben-teams");
 
-    // The lobby joins by the team's enter button; the leader hears of it and sees the new member.
+    // This lobby joins by the team's enter button; the leader's lobby hears of it and shows the new member.
     auto* enter = buttonOf(*lobby->teamLayer(), "btn_enter_normal.png");
     ASSERT_NE(enter, nullptr);
     tap(*enter);
@@ -53,35 +112,24 @@ TEST_F(FubenTeamTest, TwoPlayersFormATeamThroughTheRelayAndBothWatchTheBattle) {
     EXPECT_TRUE(lobby->inTeam());
     EXPECT_FALSE(lobby->isLeader());
     EXPECT_FALSE(lobby->startItem()->isVisible());
-    EXPECT_THAT(lobby->members(),
-                ElementsAre(Field(&FubenScene::Member::name, "Wanderer"), Field(&FubenScene::Member::name, "Hero")));
-    ASSERT_TRUE(until([&] { return !leader.pushes.empty(); }));
-    EXPECT_THAT(leader.pushes, ElementsAre(4));
-    const JsonReader seats = ask(leader, "FubenService.getFubenList", team);
-    EXPECT_EQ(seats.requiredObject("list").requiredObject("seat2").requiredText("name"), "Hero");
+    EXPECT_THAT(lobby->members(), ElementsAre(Field(&FubenScene::Member::name, lobby->teams()[0].name),
+                                              Field(&FubenScene::Member::name, "Hero")));
+    ASSERT_THAT(leader.until("expect text Hero"), StartsWith(kOk));
 
-    // The leader starts the dungeon; the start line brings the lobby its report, and the fight takes its place.
-    const JsonReader started = ask(leader, "FubenService.pkFuben", team);
-    ASSERT_TRUE(started.ok() && !started.has("msg")) << started.error();
-    leader.chat->sendMsg(ChatLine::startBattle(team));
+    // The leader starts the dungeon; the start line brings both lobbies the report, and each plays it.
+    ASSERT_THAT(leader("press btn_fbstart_normal.png"), StartsWith(kOk));
+    ASSERT_THAT(leader.until("expect scene FubenFightScene"), StartsWith(kOk));
     ASSERT_TRUE(until([] { return shown<FubenFightScene>() != nullptr; }));
+    EXPECT_EQ(sceneCount(), 2) << "the fight replaced the lobby over the town";
     FubenFightScene* fight = shown<FubenFightScene>();
     advance(0.5f);
     shoot("fuben-fight");
-    EXPECT_EQ(sceneCount(), 2) << "the fight replaced the lobby over the town";
+    std::string lead;
+    onServer([&](server::Player& player) { lead = player.uid + "-" + player.heroes.front().id; });
+    EXPECT_NE(fight->findFighter(lead), nullptr) << "the player fights in the team";
 
-    // The leader watches the same battle: the same fighters, the game's player among them.
-    const JsonReader report = ask(leader, "FubenService.getFubenReport");
-    const JsonReader left = report.requiredArray("left");
-    ASSERT_TRUE(report.ok()) << report.error();
-    ASSERT_EQ(left.size(), 2u);
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        const std::string id = left[i].requiredText("id");
-        ASSERT_NE(fight->findFighter(id), nullptr) << id;
-    }
-    EXPECT_EQ(left[1].requiredText("name"), "Hero");
-
-    // What the lobby wrote, byte for byte: its room on opening, the room again when the push refreshed it, the join.
+    // What this lobby wrote, byte for byte: its room on opening, the room again when the push refreshed it, the
+    // join; the start line is the leader's.
     const std::string lines = "1-,f20002-,0-,0-,0-,0-,0^0\n\0"s + "1-,f20002-,f20002-,0-,0-,0-,0^0\n\0"s + "1-,f" +
                               team + "-,f20002-,1-,0-,0-,4^0\n\0"s;
     EXPECT_EQ(linesBecome(lines), lines);

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include <arpa/inet.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -29,8 +30,12 @@ namespace rpg::pvetest {
 /// byte that ends each line included (it travels as urgent data, which this end takes in line).
 class RecordingHop {
 public:
-    explicit RecordingHop(std::uint16_t relayPort)
-        : listener_(support::Socket::listening()), relayPort_(relayPort), thread_([this] { run(); }) {}
+    /// In front of the relay at `relayHost` (dotted IPv4) and `relayPort`.
+    RecordingHop(std::string relayHost, std::uint16_t relayPort)
+        : listener_(support::Socket::listening()),
+          relayHost_(std::move(relayHost)),
+          relayPort_(relayPort),
+          thread_([this] { run(); }) {}
 
     ~RecordingHop() {
         stop_ = true;
@@ -52,7 +57,12 @@ private:
         if (!client.valid()) return;
         const int inLine = 1;
         setsockopt(client.fd(), SOL_SOCKET, SO_OOBINLINE, &inLine, sizeof inLine);
-        const support::Socket relay = support::Socket::connect(relayPort_);
+        const support::Socket relay(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(relayPort_);
+        inet_pton(AF_INET, relayHost_.c_str(), &address.sin_addr);
+        if (::connect(relay.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return;
         pollfd both[] = {{client.fd(), POLLIN, 0}, {relay.fd(), POLLIN, 0}};
         while (!stop_) {
             if (poll(both, 2, 20) <= 0) continue;
@@ -72,6 +82,7 @@ private:
     }
 
     support::Socket listener_;
+    std::string relayHost_;
     std::uint16_t relayPort_;
     mutable std::mutex lock_;
     std::string written_;
@@ -106,14 +117,15 @@ protected:
         dataManager().fubenTeamId.clear();
     }
 
-    /// The sample server at `level`, its relay, the hop in front of it, and the game's player logged in, with its
-    /// chat strip connected through the hop.
-    void serveWithChat(int level) {
+    /// The sample server at `level`, its relay (on `chatHost`, at the game's chat port when asked, a free one
+    /// otherwise), the hop in front of it, and the game's player logged in, with its chat strip connected through
+    /// the hop.
+    void serveWithChat(int level, const std::string& chatHost = "127.0.0.1", std::uint16_t chatPort = 0) {
         serve(level);
         std::string error;
         relay.setPlayerCheck([this](std::string_view uid) { return game->isPlayer(uid); });
-        ASSERT_TRUE(relay.start("127.0.0.1", 0, error)) << error;
-        hop = std::make_unique<RecordingHop>(relay.port());
+        ASSERT_TRUE(relay.start(chatHost, chatPort, error)) << error;
+        hop = std::make_unique<RecordingHop>(chatHost, relay.port());
         login();
         auto& session = dataManager();
         session.server = "s1";
@@ -125,9 +137,9 @@ protected:
         ASSERT_TRUE(until([&] { return strip->connection().state() == ChatConnection::State::Connected; }));
     }
 
-    ChatConnection::Options chatOptions(std::uint16_t port, std::string uid) const {
+    ChatConnection::Options chatOptions(std::uint16_t port, std::string uid, std::string host = "127.0.0.1") const {
         ChatConnection::Options options;
-        options.host = "127.0.0.1";
+        options.host = std::move(host);
         options.port = port;
         options.uid = std::move(uid);
         options.server = "s1";
