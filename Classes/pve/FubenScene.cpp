@@ -358,15 +358,15 @@ void FubenScene::onDungeon(JsonReader& answer, bool first) {
 void FubenScene::onTeam(JsonReader& answer, const std::string& method) {
     const JsonReader list = answer.requiredObject("list");
     const Seats seats = readSeats(list);
-    const auto removed = method == "removeFubenNpc" ? answer.optionalText("id") : std::nullopt;
-    if (method == "removeFubenNpc") (void)answer.requiredText("id");
+    const bool removing = method == "removeFubenNpc";
+    const std::string removed = removing ? answer.requiredText("id") : std::string();
     if (!answer.ok()) return;
 
     setList(list);
     const auto& session = dataManager();
     if (method == "createFuben") MiniChatLayer::sendMsg(ChatLine::createTeam(seats.teamId, session.fubenId));
     if (method == "joinFuben") MiniChatLayer::sendMsg(ChatLine::joinTeam(seats.teamId, session.fubenId));
-    if (removed) MiniChatLayer::sendMsg(ChatLine::removeMember(session.fubenId, session.fubenTeamId, *removed));
+    if (removing) MiniChatLayer::sendMsg(ChatLine::removeMember(session.fubenId, session.fubenTeamId, removed));
 }
 
 void FubenScene::onExitTeam(JsonReader& answer) {
