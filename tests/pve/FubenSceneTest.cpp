@@ -133,5 +133,33 @@ TEST_F(FubenSceneTest, TooLittleStaminaSendsNothingAndARefusedJoinLeavesNoTeamBe
         << "closing after the refusal leaves the lobby; it sends no disband";
 }
 
+TEST_F(FubenSceneTest, TheLeaderSeesAMemberComeAndRemovesIt) {
+    serveWithChat(1);
+    OtherPlayer& member = otherPlayer("phone-2", "Drifter");
+    FubenScene* lobby = openLobby();
+    tap(*lobby->createItem());
+    answered();
+    const std::string team = dataManager().fubenTeamId;
+
+    // The member joins on the server and says so on the relay; the leader's lobby asks for its seats.
+    ASSERT_TRUE(ask(member, "FubenService.joinFuben", team).ok());
+    member.chat->sendMsg(ChatLine::joinTeam(team, "20001"));
+    ASSERT_TRUE(until([&] { return lobby->members().size() == 2; }));
+    const auto removes = allOf<engine::MenuItemImage>(*lobby->memberLayer());
+    ASSERT_EQ(removes.size(), 2u);
+    EXPECT_FALSE(removes[0]->isVisible()) << "the leader's own seat";
+    ASSERT_TRUE(removes[1]->isVisible());
+    EXPECT_EQ(removes[1]->getTag(), engine::toInt(member.uid));
+
+    const std::string before = linesWritten();
+    tap(*removes[1]);
+    answered();
+    EXPECT_EQ(lobby->members().size(), 1u);
+    ASSERT_TRUE(until([&] { return !member.pushes.empty(); }));
+    EXPECT_THAT(member.pushes, ::testing::ElementsAre(3)) << "the removed member's lobby goes back to browsing";
+    const std::string removal = "4-,f20001-,f" + team + "-," + member.uid + "-,4^0-,3^0\n\0"s;
+    EXPECT_EQ(linesBecome(before + removal), before + removal);
+}
+
 }  // namespace
 }  // namespace rpg::pvetest
