@@ -11,7 +11,7 @@
 #include "core/Widgets.h"
 #include "engine/base/Strings.h"
 #include "engine/scene/Director.h"
-#include "pve/FubenRules.h"
+#include "pve/LobbyRules.h"
 #include "ui/ChatLine.h"
 #include "ui/DialogManager.h"
 #include "ui/MiniChatLayer.h"

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "PveFixture.h"
-#include "pve/FubenRules.h"
+#include "pve/LobbyRules.h"
 #include "pve/FubenScene.h"
 #include "ui/DialogViewLayer.h"
 
@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST(FubenRules, TeamPagesShowFourAndTheirArrowsStayInTheList) {
+TEST(LobbyRules, TeamPagesShowFourAndTheirArrowsStayInTheList) {
     struct Case {
         int page;
         std::size_t teams;

@@ -1,4 +1,4 @@
-#include "pve/FubenRules.h"
+#include "pve/LobbyRules.h"
 
 #include <algorithm>
 
