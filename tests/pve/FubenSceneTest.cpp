@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "PveFixture.h"
-#include "pve/LobbyRules.h"
 #include "pve/FubenScene.h"
+#include "pve/LobbyRules.h"
 #include "ui/DialogViewLayer.h"
 
 namespace rpg::pvetest {
