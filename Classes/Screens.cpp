@@ -9,6 +9,8 @@
 #include "growth/RepairPopupScene.h"
 #include "growth/SkillPopupScene.h"
 #include "growth/StonePopupScene.h"
+#include "pve/FubenScene.h"
+#include "pve/GatePopupScene.h"
 #include "pvp/HuashanScene.h"
 #include "pvp/OrderScene.h"
 #include "pvp/RankPopupScene.h"
@@ -53,9 +55,9 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::FubenFight, "FubenFightScene", nullptr},
     {ScreenId::Chat, "ChatScene", plain<ChatScene>},
     {ScreenId::FriendsList, "FriendsListScene", plain<FriendsListScene>},
-    {ScreenId::Fuben, "FubenScene", nullptr},
+    {ScreenId::Fuben, "FubenScene", plain<FubenScene>},
     {ScreenId::Branch, "BranchPopup", nullptr},
-    {ScreenId::Gate, "GatePopupScene", nullptr},
+    {ScreenId::Gate, "GatePopupScene", plain<GatePopupScene>},
     {ScreenId::Tower, "TowerScene", nullptr},
     {ScreenId::Hero, "HeroPopupScene", nullptr},
     {ScreenId::Zhanli, "ZhanliPopupScene", nullptr},

@@ -7,9 +7,11 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "sample/server/Player.h"
@@ -68,6 +70,15 @@ public:
     std::int64_t onlineWait(int step) const;
     std::string onlineRow(int step) const;
 
+    /// What a service keeps beside the players (the open dungeon teams, say): one object of each type, made on first
+    /// use and living as long as the world.
+    template <class T>
+    T& serviceState() {
+        auto& slot = serviceStates_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
     Player& add(Player player);
     void equip(Player& player);
@@ -86,6 +97,7 @@ private:
     std::map<std::string, std::string, std::less<>> sessions_;  // session id to player id
     std::vector<Player*> rivals_;
     int lastUid_ = 10000;
+    std::map<std::type_index, std::shared_ptr<void>> serviceStates_;
 };
 
 }  // namespace server
