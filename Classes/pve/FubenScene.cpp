@@ -22,7 +22,7 @@ namespace {
 
 /// The lobby also draws the hall's remove button and the frames that it shares with the hero screen.
 constexpr PopupLayout kLayout{
-    .sheets = {"ui/fb_popup.plist", "ui/pavi_popup.plist", "ui/hero_popup.plist"},
+    .sheets = {"ui/fb_popup.plist", "ui/pavi_popup.plist"},
     .infoBar = false,
 };
 

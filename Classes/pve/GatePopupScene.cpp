@@ -17,7 +17,7 @@ namespace rpg {
 namespace {
 
 /// The gate draws on the hall's sheet, and on the frames that it shares with the hero screen.
-constexpr PopupLayout kLayout{.sheets = {"ui/pavi_popup.plist", "ui/hero_popup.plist"}};
+constexpr PopupLayout kLayout{.sheets = {"ui/pavi_popup.plist"}};
 
 constexpr engine::Point kSocialIcon{860, 544};
 constexpr engine::Point kSocialAt{882, 538};
