@@ -42,6 +42,9 @@ constexpr engine::Point kLoadingPlace{512, 288};
 // Over the map and under the display, the chat strip and the pop-ups.
 constexpr int kPathingMarkZ = 5;
 constexpr int kChatStripZ = 8;
+/// The story's talk and the reward panel lie over the chat strip: the talk's words and the panel's look button stand
+/// where the strip is.
+constexpr int kOverStripZ = 9;
 constexpr int kGiftBoxZ = 100;
 
 constexpr const char* kFadePicture = "ui/black_bg.jpg";
@@ -133,9 +136,9 @@ void GameScene::render() {
 
     if (auto guide = GuideView::create()) {
         GuideView::setInstance(guide);
-        addChild(guide);
+        addChild(guide, kOverStripZ);
     }
-    if (auto panel = dialogs().setLayer()) addChild(panel);
+    if (auto panel = dialogs().setLayer()) addChild(panel, kOverStripZ);
     hooks_ = std::make_unique<TownHooks>(*this);
 
     fadeLayer_ = engine::Layer::create();
@@ -231,11 +234,9 @@ void GameScene::onBattle(JsonReader& answer, bool townDuel) {
     }
     const auto call = answer.optionalInt("call");
     const auto storyId = answer.optionalText("id");
-    // The report reads whole, and its reward is merged, before anything else of the answer is applied.
-    engine::Ref<FightScene> duel;
-    if (answer.optionalObject("pk")) duel = makeDuel(answer, townDuel ? duels::kTownDuel : duels::kStoryBattle);
     if (!answer.ok()) return;
 
+    // The check is the player before the battle, and the report's reward adds to it, so the check goes first.
     VUser& player = *session.user;
     if (check) {
         player.setPower(check->power);
@@ -243,6 +244,10 @@ void GameScene::onBattle(JsonReader& answer, bool townDuel) {
         player.setPhysical(check->physical);
         player.setExp(check->exp);
     }
+    // The report reads whole, and only then is its reward merged.
+    engine::Ref<FightScene> duel;
+    if (answer.optionalObject("pk")) duel = makeDuel(answer, townDuel ? duels::kTownDuel : duels::kStoryBattle);
+    if (!answer.ok()) return;
     if (call && (*call == 1 || *call == 2)) {
         const Row story = session.getConfig(Table::Story, player.getStory());
         const Row target = session.getConfig(Table::Target, story.text("target"));

@@ -29,6 +29,13 @@ bool passGuideGate(const std::vector<int>& steps) {
     return pass(steps);
 }
 
+void screenNotOpened() {
+    auto& session = dataManager();
+    const int in = session.getConfig(Table::Guide, tutorial().currentStep()).integer("in");
+    if (in == static_cast<int>(GuideScene::Town) || in == static_cast<int>(GuideScene::TownNoMenu)) return;
+    session.guiding = false;
+}
+
 engine::MenuCallback gated(std::vector<int> steps, engine::MenuCallback action) {
     return [steps = std::move(steps), action = std::move(action)](engine::Node* sender) {
         if (passGuideGate(steps) && action) action(sender);
