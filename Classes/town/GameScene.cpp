@@ -42,8 +42,8 @@ constexpr engine::Point kLoadingPlace{512, 288};
 // Over the map and under the display, the chat strip and the pop-ups.
 constexpr int kPathingMarkZ = 5;
 constexpr int kChatStripZ = 8;
-/// The story's talk and the reward panel lie over the chat strip: the talk's words and the panel's look button stand
-/// where the strip is.
+/// The display, the story's talk and the reward panel lie over the chat strip: the notice board's close button, the
+/// open feature menu, the talk's words and the panel's look button stand where the strip is.
 constexpr int kOverStripZ = 9;
 constexpr int kGiftBoxZ = 100;
 
@@ -130,7 +130,7 @@ void GameScene::render() {
     NpcsPath::setInstance(map);
     map->setAreaListener([this](const std::string& area) { switchSence(area); });
     addChild(map, 0);
-    if (display) addChild(display, 0);
+    if (display) addChild(display, kOverStripZ);
     addChild(map->getPathingMark(), kPathingMarkZ);
     refreshDisplay();
 
