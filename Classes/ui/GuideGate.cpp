@@ -34,6 +34,8 @@ void screenNotOpened() {
     const int in = session.getConfig(Table::Guide, tutorial().currentStep()).integer("in");
     if (in == static_cast<int>(GuideScene::Town) || in == static_cast<int>(GuideScene::TownNoMenu)) return;
     session.guiding = false;
+    // The step before it is still drawn over the town, pointing at the button; naming the current step clears it.
+    tutorial().startGuide(tutorial().currentStep());
 }
 
 engine::MenuCallback gated(std::vector<int> steps, engine::MenuCallback action) {

@@ -90,13 +90,16 @@ TEST_F(GuideGateTest, AfterTheLastStepEveryButtonWorksAgain) {
 TEST_F(GuideGateTest, AScreenThatCannotBeMadeEndsTheHoldOfTheStepItWasToDraw) {
     guide().startGuide(700008);  // drawn on the shop
     ASSERT_TRUE(dataManager().guiding);
+    ASSERT_NE(guide().getLayer()->getParent(), nullptr);
     screenNotOpened();
     EXPECT_FALSE(dataManager().guiding);
+    EXPECT_EQ(guide().getLayer()->getParent(), nullptr);
     EXPECT_EQ(guide().currentStep(), 700008) << "kept for when the screen can be made";
 
     guide().startGuide(700021);  // the town's own step holds on
     screenNotOpened();
     EXPECT_TRUE(dataManager().guiding);
+    EXPECT_NE(guide().getLayer()->getParent(), nullptr);
 }
 
 }  // namespace
