@@ -42,8 +42,9 @@ constexpr engine::Point kLoadingPlace{512, 288};
 // Over the map and under the display, the chat strip and the pop-ups.
 constexpr int kPathingMarkZ = 5;
 constexpr int kChatStripZ = 8;
-/// The display, the story's talk and the reward panel lie over the chat strip: the notice board's close button, the
-/// open feature menu, the talk's words and the panel's look button stand where the strip is.
+/// The display, the story's talk, the reward panel and the area switch's fade lie over the chat strip, in that order:
+/// the notice board's close button, the open feature menu, the talk's words and the panel's look button stand where
+/// the strip is.
 constexpr int kOverStripZ = 9;
 constexpr int kGiftBoxZ = 100;
 
@@ -142,7 +143,7 @@ void GameScene::render() {
     hooks_ = std::make_unique<TownHooks>(*this);
 
     fadeLayer_ = engine::Layer::create();
-    addChild(fadeLayer_);
+    addChild(fadeLayer_, kOverStripZ);
 
     // The story's target names the area the player starts in; a row the tables lack leaves the area as it is.
     const Row story = session.getConfig(Table::Story, session.user->getStory());
