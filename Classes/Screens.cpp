@@ -5,6 +5,7 @@
 #include "core/OpenScene.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "pve/TowerScene.h"
 #include "town/HallScene.h"
 #include "town/HomeScene.h"
 #include "ui/ChatScene.h"
@@ -42,7 +43,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Fuben, "FubenScene", nullptr},
     {ScreenId::Branch, "BranchPopup", nullptr},
     {ScreenId::Gate, "GatePopupScene", nullptr},
-    {ScreenId::Tower, "TowerScene", nullptr},
+    {ScreenId::Tower, "TowerScene", plain<TowerScene>},
     {ScreenId::Hero, "HeroPopupScene", nullptr},
     {ScreenId::Zhanli, "ZhanliPopupScene", nullptr},
     {ScreenId::Package, "PackagePopupScene", nullptr},

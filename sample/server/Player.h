@@ -2,6 +2,7 @@
 
 // What the server keeps of one player: the role, its resources, its heroes and its estate.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +68,13 @@ struct Player {
     std::string hall;
     std::int64_t wood = 0, stone = 0, hallIron = 0;
     std::vector<Prisoner> prisoners;
+
+    // The tower.
+    int towerFloors = 0;   // floors won, 0 to 9; the next attack is on the floor above
+    int towerAttacks = 0;  // attacks on the server's day `towerDay`
+    std::int64_t towerDay = 0;
+    std::array<bool, 9> towerBoxes{};      // each floor's box, once taken
+    std::vector<std::string> towerSkills;  // rows of the skill table bought in the tower's shop
 
     // Rewards that wait for their time.
     int onlineStep = 1;  // above 8: all taken
