@@ -5,6 +5,7 @@
 #include "core/OpenScene.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "pve/BranchPopup.h"
 #include "pve/TowerScene.h"
 #include "town/HallScene.h"
 #include "town/HomeScene.h"
@@ -41,7 +42,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Chat, "ChatScene", plain<ChatScene>},
     {ScreenId::FriendsList, "FriendsListScene", plain<FriendsListScene>},
     {ScreenId::Fuben, "FubenScene", nullptr},
-    {ScreenId::Branch, "BranchPopup", nullptr},
+    {ScreenId::Branch, "BranchPopup", plain<BranchPopup>},
     {ScreenId::Gate, "GatePopupScene", nullptr},
     {ScreenId::Tower, "TowerScene", plain<TowerScene>},
     {ScreenId::Hero, "HeroPopupScene", nullptr},

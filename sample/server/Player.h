@@ -82,6 +82,10 @@ struct Player {
     bool highGiftTaken = false;
     bool firstRecharge = false;
     std::int64_t branchEnd = -1;  // -1: no branch run
+    // The branch quests walked on their map.
+    std::string branchTarget = "0";  // the quest point: quest id + the checkpoint ahead (1 to 5); "0" none
+    int branchRuns = 0;              // runs walked or booked, which set the next run's price
+    int branchDone = 0;              // quests finished, in the list's order
 
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 
