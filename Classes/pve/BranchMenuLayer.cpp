@@ -15,6 +15,7 @@
 #include "engine/widgets/NineSlice.h"
 #include "engine/widgets/Sprite.h"
 #include "pve/BranchRules.h"
+#include "pve/PveWidgets.h"
 #include "ui/DialogViewLayer.h"
 #include "ui/GuideManager.h"
 
@@ -76,23 +77,6 @@ constexpr float kCaptionSize = 30;
 constexpr float kValueSize = 34;
 constexpr int kSlotZ = 2, kPanelZ = 3, kMarkerZ = 4;
 
-engine::Label* addLabel(engine::Node& parent, const std::string& text, float size, engine::Point at, int z = 0) {
-    auto label = makeLabel(text, size, at, engine::kBlack);
-    if (!label) return nullptr;
-    engine::Label* kept = label.get();
-    parent.addChild(std::move(label), z);
-    return kept;
-}
-
-engine::Ref<engine::Sprite> filePicture(const std::string& path, engine::Point at) {
-    auto picture = engine::Sprite::createWithFile(dataManager().findResPath(path));
-    if (picture) {
-        picture->setAnchorPoint({0, 0});
-        picture->setPosition(at);
-    }
-    return picture;
-}
-
 float questX(int index) {
     return kQuestX + kQuestStep * static_cast<float>(index);
 }
@@ -104,7 +88,7 @@ engine::Ref<BranchMenuLayer> BranchMenuLayer::create() {
 }
 
 bool BranchMenuLayer::init() {
-    if (auto background = filePicture("ui/branch_bg.png", kBackground)) {
+    if (auto background = makeFilePicture("ui/branch_bg.png", kBackground)) {
         background->setScale(kBackgroundHeight / background->getContentSize().height);
         addChild(std::move(background));
     }
@@ -154,11 +138,11 @@ bool BranchMenuLayer::init() {
     addChild(std::move(reward), kPanelZ);
 
     const DataManager& data = dataManager();
-    addLabel(*this, data.text(kPriceCaption), kCaptionSize, kPriceCaptionAt, kPanelZ);
+    addLabel(*this, data.text(kPriceCaption), kCaptionSize, kPriceCaptionAt, engine::kBlack, kPanelZ);
     priceLabel_ = addLabel(*this, "", kValueSize, kPriceAt);
-    addLabel(*this, data.text(kRewardCaption), kCaptionSize, kRewardCaptionAt, kPanelZ);
+    addLabel(*this, data.text(kRewardCaption), kCaptionSize, kRewardCaptionAt, engine::kBlack, kPanelZ);
     for (const auto& [path, at] : {std::pair{"matter/a1.png", kSilverIcon}, std::pair{"matter/a2.png", kExpIcon}}) {
-        if (auto icon = filePicture(path, at)) {
+        if (auto icon = makeFilePicture(path, at)) {
             icon->setScale(kIconScale);
             addChild(std::move(icon), kPanelZ);
         }
@@ -223,7 +207,7 @@ void BranchMenuLayer::setData(std::string_view mid) {
     const int level = data.user ? data.user->getLevel() : 0;
     leftItem_->setEnabled(page > 1);
     rightItem_->setEnabled(level >= branch::levelForNextPage(page));
-    if (auto banner = filePicture("zhixian/" + std::to_string(branch::questId(page, 0)) + ".png", kBanner))
+    if (auto banner = makeFilePicture("zhixian/" + std::to_string(branch::questId(page, 0)) + ".png", kBanner))
         questLayer_->addChild(std::move(banner));
 
     std::vector<engine::Ref<engine::MenuItem>> buttons;
@@ -271,7 +255,7 @@ void BranchMenuLayer::showReward(int questId) {
     rewardLayer_->removeAllChildren();
     const Row quest = dataManager().getConfig(Table::Branch, questId);
     if (!quest) return;
-    if (auto icon = filePicture("matter/" + quest.text("matter") + ".png", {})) {
+    if (auto icon = makeFilePicture("matter/" + quest.text("matter") + ".png", {})) {
         icon->setScale(kIconScale);
         rewardLayer_->addChild(std::move(icon));
     }

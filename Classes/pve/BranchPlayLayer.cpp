@@ -11,7 +11,7 @@
 #include "engine/base/Strings.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
-#include "pve/TowerRules.h"
+#include "pve/PveWidgets.h"
 
 namespace rpg {
 
@@ -32,10 +32,6 @@ constexpr float kNpcY = 160;
 constexpr float kHeroY = 100;
 /// The hero stands this far before the checkpoint ahead.
 constexpr float kStandBefore = 150;
-constexpr engine::Point kNameStart{142, 174};
-constexpr float kNameStep = 25;
-constexpr float kNameSize = 26;
-constexpr engine::Color3 kNameColour{255, 240, 0};
 
 // The camera keeps the hero at the middle of the screen, once it is that far in and until the map's end.
 constexpr float kMiddle = 512;
@@ -126,15 +122,9 @@ void BranchPlayLayer::setAllData(std::string_view target) {
     for (int i = 1; i <= kCheckpoints; ++i) {
         const Row npc = data.getConfig(Table::Target, row.text("npc" + std::to_string(i)));
         if (!npc) continue;
-        auto sprite = engine::Sprite::createWithFile(data.findResPath("npc/stand/npc_" + npc.text("iconId") + ".png"));
+        auto sprite = makeFilePicture("npc/stand/npc_" + npc.text("iconId") + ".png", {getX(i), kNpcY});
         if (!sprite) continue;
-        sprite->setAnchorPoint({0, 0});
-        sprite->setPosition({getX(i), kNpcY});
-        const auto pieces = tower::verticalPieces(npc.text("name"));
-        for (std::size_t j = 0; j < pieces.size(); ++j) {
-            const engine::Point at{kNameStart.x, kNameStart.y - kNameStep * static_cast<float>(j)};
-            if (auto label = makeLabel(pieces[j], kNameSize, at, kNameColour)) sprite->addChild(std::move(label));
-        }
+        addVerticalName(*sprite, npc.text("name"));
         npcLayer_->addChild(std::move(sprite));
     }
 }

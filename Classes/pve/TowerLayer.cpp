@@ -16,6 +16,7 @@
 #include "engine/widgets/MenuItem.h"
 #include "engine/widgets/NineSlice.h"
 #include "engine/widgets/Sprite.h"
+#include "pve/PveWidgets.h"
 #include "pve/TowerRules.h"
 #include "ui/DialogManager.h"
 
@@ -46,7 +47,6 @@ constexpr Offer kOffers[] = {{"102", 2, 11}, {"104", 2, 6}};
 constexpr int kFirstBoxItem = 910001;
 
 constexpr engine::Color3 kTitleColour{243, 208, 52};
-constexpr engine::Color3 kBossNameColour{255, 240, 0};
 constexpr engine::Color3 kPowerColour{255, 228, 0};
 
 // The left half.
@@ -59,10 +59,6 @@ constexpr engine::Point kTitle{177, 486};
 constexpr engine::Point kAttemptsCaptionAt{330, 75};
 constexpr engine::Point kAttemptsAt{480, 75};
 constexpr engine::Point kBoss{188, 160};
-constexpr float kBossNameSize = 26;
-/// The boss's name runs down beside it, a piece a line.
-constexpr engine::Point kBossName{142, 174};
-constexpr float kBossNameStep = 25;
 constexpr float kAttackCooldown = 0.5f;
 
 // The top.
@@ -127,32 +123,12 @@ engine::Point slotCorner(int slot) {
             slot < kSlotsPerRow ? kUpperSlotY : kLowerSlotY};
 }
 
-engine::Label* addLabel(engine::Node& parent, const std::string& text, float size, engine::Point at,
-                        engine::Color3 colour = engine::kBlack, int tag = -1) {
-    auto label = makeLabel(text, size, at, colour);
-    if (!label) return nullptr;
-    if (tag >= 0) label->setTag(tag);
-    engine::Label* kept = label.get();
-    parent.addChild(std::move(label));
-    return kept;
-}
-
 engine::Node* addLayer(engine::Node& parent, engine::Point at = {}) {
     auto layer = engine::Node::create();
     layer->setPosition(at);
     engine::Node* kept = layer.get();
     parent.addChild(std::move(layer));
     return kept;
-}
-
-/// A picture under the resource root, by its lower-left corner; none when the file is missing.
-engine::Ref<engine::Sprite> filePicture(const std::string& path, engine::Point at) {
-    auto picture = engine::Sprite::createWithFile(dataManager().findResPath(path));
-    if (picture) {
-        picture->setAnchorPoint({0, 0});
-        picture->setPosition(at);
-    }
-    return picture;
 }
 
 std::string floorName(int floor) {
@@ -323,13 +299,9 @@ void TowerLayer::showStage(const std::string& towerId, int stage) {
 
     const Row boss = data.getConfig(Table::Target, tower.text("npc" + std::to_string(floor)));
     if (!boss) return;
-    auto picture = filePicture("npc/stand/npc_" + boss.text("iconId") + ".png", kBoss);
+    auto picture = makeFilePicture("npc/stand/npc_" + boss.text("iconId") + ".png", kBoss);
     if (!picture) return;
-    const auto pieces = tower::verticalPieces(boss.text("name"));
-    for (std::size_t j = 0; j < pieces.size(); ++j) {
-        const engine::Point at{kBossName.x, kBossName.y - kBossNameStep * static_cast<float>(j)};
-        addLabel(*picture, pieces[j], kBossNameSize, at, kBossNameColour);
-    }
+    addVerticalName(*picture, boss.text("name"));
     bossLayer_->addChild(std::move(picture));
 }
 
@@ -358,7 +330,7 @@ void TowerLayer::updateItems() {
     for (int slot = 0; slot < tower::kPageSize && first + slot < shopSkills_.size(); ++slot) {
         const Row& row = shopSkills_[first + slot];
         const engine::Point corner = slotCorner(slot) + engine::Point{kIconInset, kIconInset};
-        if (auto icon = filePicture("skill/" + row.text("iconId") + ".png", corner)) {
+        if (auto icon = makeFilePicture("skill/" + row.text("iconId") + ".png", corner)) {
             icon->setTag(row.integer("id"));
             skillIcons_->addChild(std::move(icon));
         }
@@ -382,7 +354,7 @@ void TowerLayer::setTarget(const Row& row) {
     selected_ = row;
     skillDetail_->removeAllChildren();
     const DataManager& data = dataManager();
-    if (auto icon = filePicture("skill/" + row.text("iconId") + ".png", kDetailIcon))
+    if (auto icon = makeFilePicture("skill/" + row.text("iconId") + ".png", kDetailIcon))
         skillDetail_->addChild(std::move(icon));
     if (auto type = makePicture("icon_type_" + row.text("type") + ".png", kDetailType)) {
         type->setScale(kDetailTypeScale);
@@ -425,16 +397,16 @@ engine::Ref<engine::TableViewCell> TowerLayer::tableCellAtIndex(engine::TableVie
     } else {
         cell = engine::TableViewCell::create();
         if (auto frame = makePanel("grid_frame.png", kCellFrame, kCellFrameAt)) cell->addChild(std::move(frame));
-        addLabel(*cell, title, kCaptionSize, kCellTitle, engine::kBlack, kCellTitleTag);
+        addLabel(*cell, title, kCaptionSize, kCellTitle, engine::kBlack, 0, kCellTitleTag);
         auto holder = engine::Node::create();
         holder->setTag(kCellBoxTag);
         cell->addChild(std::move(holder));
-        addLabel(*cell, item.text("name"), kCaptionSize, kCellName, engine::kBlack, kCellNameTag);
+        addLabel(*cell, item.text("name"), kCaptionSize, kCellName, engine::kBlack, 0, kCellNameTag);
     }
     engine::Node* holder = cell->getChildByTag(kCellBoxTag);
     if (holder == nullptr) return cell;
     holder->removeAllChildren();
-    if (auto icon = filePicture("matter/" + item.text("icon_id") + ".png", kCellIcon))
+    if (auto icon = makeFilePicture("matter/" + item.text("icon_id") + ".png", kCellIcon))
         holder->addChild(std::move(icon));
     auto button = makeButton(
         "btn_roundgift_normal.png", "btn_roundgift_over.png", kCellBox,

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "PveFixture.h"
 #include "engine/widgets/NineSlice.h"
 #include "engine/widgets/Sprite.h"
 #include "pve/BranchMenuLayer.h"
-#include "town/EstateFixture.h"
 #include "ui/DialogViewLayer.h"
 
 namespace rpg::estatetest {
@@ -12,10 +12,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::SizeIs;
 
-class BranchMenuLayerTest : public EstateTest {
+class BranchMenuLayerTest : public PveTest {
 protected:
     BranchMenuLayerTest() {
-        EXPECT_TRUE(dataManager().loadConfig(Table::Branch));
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile(root() + "ui/branch_popup.plist");
     }
 

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "PveFixture.h"
 #include "battle/PKNpcSprite.h"
 #include "pve/BranchPlayLayer.h"
-#include "town/EstateFixture.h"
 
 namespace rpg::estatetest {
 namespace {
@@ -10,10 +10,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class BranchPlayLayerTest : public EstateTest {
+class BranchPlayLayerTest : public PveTest {
 protected:
     BranchPlayLayerTest() {
-        for (const Table table : {Table::Branch, Table::Target}) EXPECT_TRUE(dataManager().loadConfig(table));
         for (const char* sheet : {"scene/SC_1.plist", "ui/branch_popup.plist"})
             engine::SpriteFrameCache::instance().addSpriteFramesWithFile(root() + sheet);
     }

@@ -1,13 +1,10 @@
 #include <gmock/gmock.h>
 
-#include "battle/FightScene.h"
-#include "battle/PKFinalLayer.h"
+#include "PveFixture.h"
 #include "battle/PKNpcSprite.h"
-#include "battle/PKUILayer.h"
 #include "pve/BranchMenuLayer.h"
 #include "pve/BranchPlayLayer.h"
 #include "pve/BranchPopup.h"
-#include "town/EstateFixture.h"
 #include "ui/Town.h"
 
 namespace rpg::estatetest {
@@ -23,10 +20,9 @@ struct TownDisplay : Town {
     int zhixian = -1;
 };
 
-class BranchPopupTest : public EstateTest {
+class BranchPopupTest : public PveTest {
 protected:
     BranchPopupTest() {
-        for (const Table table : {Table::Branch, Table::Target}) EXPECT_TRUE(dataManager().loadConfig(table));
         // The town's area sheet, whose scenery the map shows.
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile(root() + "scene/SC_1.plist");
         Upcall<Town>::install(&display);
@@ -44,21 +40,6 @@ protected:
 
     static bool onMap(const BranchPopup& popup) {
         return popup.playLayer()->isVisible() && popup.stopItem()->isVisible() && !popup.menuLayer()->isVisible();
-    }
-
-    /// Plays the checkpoint's battle to its result and leaves it by the result's exit.
-    void playDuelThrough() {
-        FightScene* duel = nullptr;
-        for (int second = 0; second < 120 && duel == nullptr; ++second) {
-            advance(1.0f);
-            duel = shown<FightScene>();
-        }
-        ASSERT_NE(duel, nullptr) << "no battle opened";
-        PKFinalLayer& result = *duel->getUI()->getFinalLayer();
-        for (int second = 0; second < 300 && result.getPosition() != engine::Point{0, 0}; ++second) advance(1.0f);
-        tap(*result.getExitButton());
-        advance(0.1f);
-        answered();
     }
 
     TownDisplay display;

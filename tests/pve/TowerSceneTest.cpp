@@ -1,13 +1,10 @@
 #include <gmock/gmock.h>
 
-#include "battle/FightScene.h"
-#include "battle/PKFinalLayer.h"
-#include "battle/PKUILayer.h"
+#include "PveFixture.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/TableView.h"
 #include "pve/TowerLayer.h"
 #include "pve/TowerScene.h"
-#include "town/EstateFixture.h"
 
 namespace rpg::estatetest {
 namespace {
@@ -19,12 +16,8 @@ using ::testing::Ne;
 using ::testing::Not;
 using ::testing::SizeIs;
 
-class TowerSceneTest : public EstateTest {
+class TowerSceneTest : public PveTest {
 protected:
-    TowerSceneTest() {
-        for (const Table table : {Table::Branch, Table::Target}) EXPECT_TRUE(dataManager().loadConfig(table));
-    }
-
     TowerLayer& openTower() {
         TowerScene* tower = open<TowerScene>(ScreenId::Tower);
         EXPECT_NE(tower, nullptr);
@@ -60,22 +53,6 @@ protected:
         std::vector<std::string> ids;
         for (const Row& row : layer.shopSkills()) ids.push_back(row.text("id"));
         return ids;
-    }
-
-    /// Plays the battle that the attack opened to its result, and leaves it by the result's exit.
-    void playDuelThrough() {
-        FightScene* duel = nullptr;
-        for (int second = 0; second < 120 && duel == nullptr; ++second) {
-            advance(1.0f);
-            duel = shown<FightScene>();
-        }
-        ASSERT_NE(duel, nullptr) << "no battle opened";
-        PKFinalLayer& result = *duel->getUI()->getFinalLayer();
-        for (int second = 0; second < 300 && result.getPosition() != engine::Point{0, 0}; ++second) advance(1.0f);
-        ASSERT_EQ(result.getPosition(), (engine::Point{0, 0})) << "the battle did not end";
-        tap(*result.getExitButton());
-        advance(0.1f);
-        answered();
     }
 };
 
