@@ -3,12 +3,19 @@
 #include "core/Screens.h"
 
 #include "core/OpenScene.h"
+#include "core/Overlays.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "pve/BranchPopup.h"
 #include "pve/TowerScene.h"
+#include "growth/RepairPopupScene.h"
+#include "growth/SkillPopupScene.h"
+#include "growth/StonePopupScene.h"
+#include "town/GameScene.h"
 #include "town/HallScene.h"
 #include "town/HomeScene.h"
+#include "town/UIView.h"
+#include "town/WorldScene.h"
 #include "ui/ChatScene.h"
 #include "ui/DialogManager.h"
 #include "ui/FriendsListScene.h"
@@ -33,8 +40,8 @@ engine::Ref<engine::Scene> plain(std::string_view) {
 
 constexpr ScreenRow kScreens[] = {
     {ScreenId::Open, "OpenScene", plain<OpenScene>},
-    {ScreenId::Town, "GameScene", nullptr},
-    {ScreenId::World, "WorldScene", nullptr},
+    {ScreenId::Town, "GameScene", plain<GameScene>},
+    {ScreenId::World, "WorldScene", plain<WorldScene>},
     {ScreenId::Home, "HomeScene", plain<HomeScene>},
     {ScreenId::Hall, "HallScene", plain<HallScene>},
     {ScreenId::Fight, "FightScene", nullptr},
@@ -49,9 +56,9 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Zhanli, "ZhanliPopupScene", nullptr},
     {ScreenId::Package, "PackagePopupScene", nullptr},
     {ScreenId::OtherInfo, "OtherInfoScene", nullptr},
-    {ScreenId::Skill, "SkillPopupScene", nullptr},
-    {ScreenId::Stone, "StonePopupScene", nullptr},
-    {ScreenId::Repair, "RepairPopupScene", nullptr},
+    {ScreenId::Skill, "SkillPopupScene", plain<SkillPopupScene>},
+    {ScreenId::Stone, "StonePopupScene", plain<StonePopupScene>},
+    {ScreenId::Repair, "RepairPopupScene", plain<RepairPopupScene>},
     {ScreenId::Master, "MasterPopupScene", nullptr},
     {ScreenId::Study, "StudyPopupScene", nullptr},
     {ScreenId::Tech, "TechPopupScene", nullptr},
@@ -77,6 +84,19 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Bug, "BugScene", nullptr},
 };
 
+struct OverlayRow {
+    OverlayId id;
+    std::string_view name;
+    /// Null while the layer is not part of the game yet.
+    engine::Ref<engine::Layer> (*create)();
+};
+
+constexpr OverlayRow kOverlays[] = {
+    {OverlayId::Charge, "ChargeLayer", nullptr},
+    {OverlayId::FirstCharge, "FirstChargeLayer", nullptr},
+    {OverlayId::HighGift, "SELevelLayer", nullptr},
+};
+
 const ScreenRow* rowOf(ScreenId id) {
     for (const auto& row : kScreens)
         if (row.id == id) return &row;
@@ -87,6 +107,7 @@ const ScreenRow* rowOf(ScreenId id) {
 
 void installServices() {
     dialogs();  // takes over the session's messages as it is made
+    TownDisplay::setMaker([]() -> engine::Ref<TownDisplay> { return UIView::create(); });
 }
 
 std::string_view screenName(ScreenId id) {
@@ -117,6 +138,20 @@ bool replaceScreen(ScreenId id, std::string_view argument) {
     if (!scene) return false;
     engine::Director::instance().replaceScene(std::move(scene));
     return true;
+}
+
+engine::Ref<engine::Layer> createOverlay(OverlayId id) {
+    for (const auto& row : kOverlays) {
+        if (row.id != id) continue;
+        if (row.create == nullptr) {
+            engine::logMessage("layer not in the game: ", row.name);
+            return nullptr;
+        }
+        auto layer = row.create();
+        if (!layer) engine::logMessage("layer could not be made: ", row.name);
+        return layer;
+    }
+    return nullptr;
 }
 
 }  // namespace rpg

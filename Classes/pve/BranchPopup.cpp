@@ -22,7 +22,8 @@ namespace rpg {
 
 namespace {
 
-constexpr PopupLayout kLayout{.sheets = {"ui/branch_popup.plist"}};
+// The list shares its arrows and stars with the other pop-ups.
+constexpr PopupLayout kLayout{.sheets = {"ui/branch_popup.plist", "ui/normal_popup.plist"}};
 constexpr engine::Point kStop{690, 4};
 constexpr const char* kBooked = "40164";
 

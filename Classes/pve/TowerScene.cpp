@@ -13,7 +13,8 @@ namespace rpg {
 
 namespace {
 
-constexpr PopupLayout kLayout{.sheets = {"ui/tower.plist"}};
+// The shop shares its item frames and arrows with the other pop-ups of items and skills.
+constexpr PopupLayout kLayout{.sheets = {"ui/tower.plist", "ui/normal_popup.plist"}};
 
 /// The box of a "receiveBox" request: the last three digits of its item id, from 001.
 constexpr int kBoxesPerSet = 1000;

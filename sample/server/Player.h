@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,15 @@ struct Player {
     std::string branchTarget = "0";  // the quest point: quest id + the checkpoint ahead (1 to 5); "0" none
     int branchRuns = 0;              // runs walked or booked, which set the next run's price
     int branchDone = 0;              // quests finished, in the list's order
+
+    // Growth: each skill's progress toward its next level (of 10000), by skill id, and each item's refine row, by
+    // item id, for those that have moved on from where they started.
+    std::map<std::string, int, std::less<>> skillProcess;
+    std::map<std::string, std::string, std::less<>> refines;
+    // The stones set in each item's three sockets, by item id; "0" is an empty socket.
+    std::map<std::string, std::array<std::string, 3>, std::less<>> sockets;
+    int stoneMakes = 0;  // makes on the server's day `stoneMakeDay`
+    std::int64_t stoneMakeDay = 0;
 
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 

@@ -19,6 +19,7 @@ constexpr TableFile kFiles[] = {
     {"drop", &Tables::drop, false},     {"matter", &Tables::matter, false}, {"skill", &Tables::skill, false},
     {"scene", &Tables::scene, false},   {"car", &Tables::car, false},       {"stone", &Tables::stone, false},
     {"branch", &Tables::branch, false},
+    {"refine", &Tables::refine, false},
 };
 
 std::vector<std::string> names(std::string_view line) {

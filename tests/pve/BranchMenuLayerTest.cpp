@@ -15,7 +15,8 @@ using ::testing::SizeIs;
 class BranchMenuLayerTest : public PveTest {
 protected:
     BranchMenuLayerTest() {
-        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(root() + "ui/branch_popup.plist");
+        for (const char* sheet : {"ui/branch_popup.plist", "ui/normal_popup.plist"})
+            engine::SpriteFrameCache::instance().addSpriteFramesWithFile(root() + sheet);
     }
 
     /// The list alone on a scene of its own, for a player of `level` on a server that answers nothing.
