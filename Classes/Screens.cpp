@@ -6,6 +6,8 @@
 #include "core/Overlays.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "pve/BranchPopup.h"
+#include "pve/TowerScene.h"
 #include "growth/RepairPopupScene.h"
 #include "growth/SkillPopupScene.h"
 #include "growth/StonePopupScene.h"
@@ -56,9 +58,9 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Chat, "ChatScene", plain<ChatScene>},
     {ScreenId::FriendsList, "FriendsListScene", plain<FriendsListScene>},
     {ScreenId::Fuben, "FubenScene", plain<FubenScene>},
-    {ScreenId::Branch, "BranchPopup", nullptr},
+    {ScreenId::Branch, "BranchPopup", plain<BranchPopup>},
     {ScreenId::Gate, "GatePopupScene", plain<GatePopupScene>},
-    {ScreenId::Tower, "TowerScene", nullptr},
+    {ScreenId::Tower, "TowerScene", plain<TowerScene>},
     {ScreenId::Hero, "HeroPopupScene", nullptr},
     {ScreenId::Zhanli, "ZhanliPopupScene", nullptr},
     {ScreenId::Package, "PackagePopupScene", nullptr},

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the dialogs ask of the town: its heads-up display and its map, which install the real one when the town is
-// built. Until then the calls do nothing.
+// What the dialogs and the screens over the town ask of it: its heads-up display and its map, which install the
+// real one when the town is built. Until then the calls do nothing.
 
 #include "core/Upcall.h"
 
@@ -16,6 +16,8 @@ public:
     virtual void updateHero() {}
     /// Lets the town map take touches, or not, while a board lies over it.
     virtual void setMapTouchEnabled(bool /*enabled*/) {}
+    /// The heads-up display's branch-quest timer: the seconds that the booked runs take.
+    virtual void setZhixian(int /*seconds*/) {}
 };
 
 inline Town& town() {

@@ -70,12 +70,23 @@ struct Player {
     std::int64_t wood = 0, stone = 0, hallIron = 0;
     std::vector<Prisoner> prisoners;
 
+    // The tower.
+    int towerFloors = 0;   // floors won, 0 to 9; the next attack is on the floor above
+    int towerAttacks = 0;  // attacks on the server's day `towerDay`
+    std::int64_t towerDay = 0;
+    std::array<bool, 9> towerBoxes{};      // each floor's box, once taken
+    std::vector<std::string> towerSkills;  // rows of the skill table bought in the tower's shop
+
     // Rewards that wait for their time.
     int onlineStep = 1;  // above 8: all taken
     std::int64_t onlineReadyAt = 0;
     bool highGiftTaken = false;
     bool firstRecharge = false;
     std::int64_t branchEnd = -1;  // -1: no branch run
+    // The branch quests walked on their map.
+    std::string branchTarget = "0";  // the quest point: quest id + the checkpoint ahead (1 to 5); "0" none
+    int branchRuns = 0;              // runs walked or booked, which set the next run's price
+    int branchDone = 0;              // quests finished, in the list's order
 
     // Growth: each skill's progress toward its next level (of 10000), by skill id, and each item's refine row, by
     // item id, for those that have moved on from where they started.
