@@ -3,10 +3,14 @@
 #include "core/Screens.h"
 
 #include "core/OpenScene.h"
+#include "core/Overlays.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "town/GameScene.h"
 #include "town/HallScene.h"
 #include "town/HomeScene.h"
+#include "town/UIView.h"
+#include "town/WorldScene.h"
 #include "ui/ChatScene.h"
 #include "ui/DialogManager.h"
 #include "ui/FriendsListScene.h"
@@ -31,8 +35,8 @@ engine::Ref<engine::Scene> plain(std::string_view) {
 
 constexpr ScreenRow kScreens[] = {
     {ScreenId::Open, "OpenScene", plain<OpenScene>},
-    {ScreenId::Town, "GameScene", nullptr},
-    {ScreenId::World, "WorldScene", nullptr},
+    {ScreenId::Town, "GameScene", plain<GameScene>},
+    {ScreenId::World, "WorldScene", plain<WorldScene>},
     {ScreenId::Home, "HomeScene", plain<HomeScene>},
     {ScreenId::Hall, "HallScene", plain<HallScene>},
     {ScreenId::Fight, "FightScene", nullptr},
@@ -75,6 +79,19 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Bug, "BugScene", nullptr},
 };
 
+struct OverlayRow {
+    OverlayId id;
+    std::string_view name;
+    /// Null while the layer is not part of the game yet.
+    engine::Ref<engine::Layer> (*create)();
+};
+
+constexpr OverlayRow kOverlays[] = {
+    {OverlayId::Charge, "ChargeLayer", nullptr},
+    {OverlayId::FirstCharge, "FirstChargeLayer", nullptr},
+    {OverlayId::HighGift, "SELevelLayer", nullptr},
+};
+
 const ScreenRow* rowOf(ScreenId id) {
     for (const auto& row : kScreens)
         if (row.id == id) return &row;
@@ -85,6 +102,7 @@ const ScreenRow* rowOf(ScreenId id) {
 
 void installServices() {
     dialogs();  // takes over the session's messages as it is made
+    TownDisplay::setMaker([]() -> engine::Ref<TownDisplay> { return UIView::create(); });
 }
 
 std::string_view screenName(ScreenId id) {
@@ -115,6 +133,20 @@ bool replaceScreen(ScreenId id, std::string_view argument) {
     if (!scene) return false;
     engine::Director::instance().replaceScene(std::move(scene));
     return true;
+}
+
+engine::Ref<engine::Layer> createOverlay(OverlayId id) {
+    for (const auto& row : kOverlays) {
+        if (row.id != id) continue;
+        if (row.create == nullptr) {
+            engine::logMessage("layer not in the game: ", row.name);
+            return nullptr;
+        }
+        auto layer = row.create();
+        if (!layer) engine::logMessage("layer could not be made: ", row.name);
+        return layer;
+    }
+    return nullptr;
 }
 
 }  // namespace rpg
