@@ -6,6 +6,7 @@
 #include "core/Overlays.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "heroes/HeroPopupScene.h"
 #include "town/GameScene.h"
 #include "town/HallScene.h"
 #include "town/HomeScene.h"
@@ -47,7 +48,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Branch, "BranchPopup", nullptr},
     {ScreenId::Gate, "GatePopupScene", nullptr},
     {ScreenId::Tower, "TowerScene", nullptr},
-    {ScreenId::Hero, "HeroPopupScene", nullptr},
+    {ScreenId::Hero, "HeroPopupScene", plain<HeroPopupScene>},
     {ScreenId::Zhanli, "ZhanliPopupScene", nullptr},
     {ScreenId::Package, "PackagePopupScene", nullptr},
     {ScreenId::OtherInfo, "OtherInfoScene", nullptr},
