@@ -70,6 +70,8 @@ TEST_F(HeroScreenTest, DragsChangeTheLineUpAndTheTownShowsTheNewPower) {
     EXPECT_EQ(iconAt(icons, heroes.lu), lineUpIcon(2));
     EXPECT_EQ(iconAt(icons, heroes.qin), reserveIcon(0));
     EXPECT_EQ(layer.selectedId(), heroes.lu) << "the hero dragged is the one selected";
+    advance(0.5f);
+    EXPECT_EQ(layer.pointer()->getPosition(), (engine::Point{lineUpIcon(2).x, 431})) << "the pointer under it";
     EXPECT_EQ(textOf(layer.labels().name), "Ferryman Lu");
     EXPECT_EQ(textOf(layer.labels().attack), layer.roster()->hero(heroes.lu)->getGJ());
 
