@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "heroes/HeroPopupScene.h"
+#include "heroes/PackagePopupScene.h"
 #include "town/GameScene.h"
 #include "town/HallScene.h"
 #include "town/HomeScene.h"
@@ -50,7 +51,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Tower, "TowerScene", nullptr},
     {ScreenId::Hero, "HeroPopupScene", plain<HeroPopupScene>},
     {ScreenId::Zhanli, "ZhanliPopupScene", nullptr},
-    {ScreenId::Package, "PackagePopupScene", nullptr},
+    {ScreenId::Package, "PackagePopupScene", plain<PackagePopupScene>},
     {ScreenId::OtherInfo, "OtherInfoScene", nullptr},
     {ScreenId::Skill, "SkillPopupScene", nullptr},
     {ScreenId::Stone, "StonePopupScene", nullptr},

@@ -47,8 +47,12 @@ void HeroPopupScene::onEnter() {
 }
 
 void HeroPopupScene::menuExitCallback() {
-    if (!passGuideGate({kExitStep})) return;
-    close();
+    if (passGuideGate({kExitStep})) {
+        close();
+        return;
+    }
+    // Held by the tutorial with nothing to show: the one way on is to ask again.
+    if (layer_ == nullptr) send(Request::forPlayer("HeroService.getHeroInfo"));
 }
 
 void HeroPopupScene::responseArrived(const engine::HttpResponse& response) {

@@ -21,7 +21,8 @@ public:
     bool init();
     void onEnter() override;
 
-    /// The exit button: passes the tutorial's gate, then closes (the town hears of the combat power).
+    /// The exit button: passes the tutorial's gate, then closes (the town hears of the combat power). Held by the
+    /// tutorial before the heroes came, it asks for them again.
     void menuExitCallback();
 
     /// The layer of the latest info answer; null before one came.

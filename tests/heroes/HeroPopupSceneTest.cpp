@@ -269,15 +269,25 @@ TEST_F(HeroScreenTest, ADismissedHeroLeavesItsGearInTheBagAndTheSelectionFallsTo
 
 TEST_F(HeroScreenTest, TheExitWaitsForItsTutorialStepAndAlwaysAsksForThePower) {
     serveAnswers(30);
+    // The first answer is unreadable; held by the tutorial, the exit asks again.
     answers->answer("HeroService.getHeroInfo",
-                    {R"({"type":"getHeroInfo","heros":[],"skills":[],"matters":[],)"
+                    {R"({"type":"getHeroInfo","heros":{}})",
+                     R"({"type":"getHeroInfo","heros":[],"skills":[],"matters":[],)"
                      R"("book":{"b1000":"0","b2000":"0","b3000":"0","b4000":"0","b5000":"0","b6000":"0"}})"});
     answers->answer("HeroService.getFight", {R"({"type":"getFight"})"});
-    HeroPopupScene* screen = openHeroes();
-    guide().setCurrentStep(700025);
+    guide().setCurrentStep(700030);  // a step of the town that holds the taps
     dataManager().guiding = true;
+    HeroPopupScene* screen = open<HeroPopupScene>(ScreenId::Hero);
+    answered();
+    EXPECT_EQ(screen->layer(), nullptr);
     tap(*screen->exitButton());
+    answered();
     EXPECT_EQ(shown<HeroPopupScene>(), screen) << "another step holds the exit";
+    EXPECT_THAT(requestsOf("HeroService.getHeroInfo"), SizeIs(2));
+    EXPECT_NE(screen->layer(), nullptr);
+    tap(*screen->exitButton());
+    answered();
+    EXPECT_THAT(requestsOf("HeroService.getHeroInfo"), SizeIs(2)) << "once the heroes are in, it only waits";
     guide().setCurrentStep(HeroPopupScene::kExitStep);
     tap(*screen->exitButton());
     engine::Director::instance().step(0);

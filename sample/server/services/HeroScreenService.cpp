@@ -1,5 +1,5 @@
 // The hero screen's requests: the whole roster, the line-up, skills and equipment moved by drag and drop, training,
-// stars and dismissal.
+// stars and dismissal; and the bag's use and sale of an item.
 //
 // A hero's skill list (`Hero::skills`, what its battles use) stays the truth of what it knows; the player's skill
 // cards give each skill an id and a slot, and are brought in step with those lists before every request here.
@@ -26,6 +26,7 @@ constexpr const char* kNoInsight = "49605";
 constexpr const char* kTopStar = "49606";
 constexpr const char* kKeepRole = "49607";     // the role itself cannot be dismissed
 constexpr const char* kNotWearable = "49608";  // only equipment is worn
+constexpr const char* kNotUsable = "49609";    // the item cannot be opened
 constexpr const char* kSkillSlot2 = "41022";   // the second skill slot opens at level 20
 constexpr const char* kSkillSlot3 = "41023";   // the third opens at the tower's level
 
@@ -342,6 +343,46 @@ void removeHero(Exchange& ex) {
     // What the hero wore and knew goes back to the bag.
     settle(me);
 }
+
+// The bag's actions. What the bag lists comes with the refine screen's info request.
+
+/// An item of this kind is opened, not sold: it gives the reward set of its own id.
+constexpr int kUsableKind = 99;
+/// A sale brings back this share of the item's price.
+constexpr double kSaleShare = 0.7;
+
+Item* bagItem(Exchange& ex) {
+    Item* item = itemOf(ex.me(), ex.value(1));
+    return item != nullptr && item->heroId.empty() ? item : nullptr;
+}
+
+void useMatter(Exchange& ex) {
+    Player& me = ex.me();
+    const Item* item = bagItem(ex);
+    if (item == nullptr) return ex.refuse(text::kBadRequest);
+    const Tables& tables = ex.world.tables();
+    if (tables.matter.find(item->mid).integer("type") != kUsableKind) return ex.refuse(kNotUsable);
+
+    const Reward reward = rewardOf(tables, item->mid);
+    std::erase_if(me.items, [id = item->id](const Item& one) { return one.id == id; });
+    ex.out().object("drop", [&](JsonOut& drop) {
+        grant(tables, me, reward, drop);
+        // The gained item's own id, so that the bag can show it at once.
+        if (!reward.matter1.empty()) drop.set("mid1", me.items.back().id);
+    });
+}
+
+void sellMatter(Exchange& ex) {
+    Player& me = ex.me();
+    const Item* item = bagItem(ex);
+    if (item == nullptr) return ex.refuse(text::kBadRequest);
+    const auto price = static_cast<std::int64_t>(ex.world.tables().matter.find(item->mid).number("price") * kSaleShare);
+    std::erase_if(me.items, [id = item->id](const Item& one) { return one.id == id; });
+    me.silver += price;
+    ex.out().object("info", [&](JsonOut& info) { info.set("silver", price); });
+}
+
+const Registration kBag("RepairService", {{"useMatter", useMatter}, {"sellMatter", sellMatter}});
 
 const Registration kHeroScreen("HeroService", {
                                                   {"getHeroInfo", getHeroInfo},
