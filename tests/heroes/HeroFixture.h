@@ -67,6 +67,12 @@ protected:
         return icon != nullptr && icon->isVisible() ? icon->getPosition() : engine::Point{-1, -1};
     }
 
+    /// "Service.method" with the logged-in player's id and `values`, straight to the sample server.
+    JsonReader callServer(const std::string& method, const std::string& values) {
+        return JsonReader::parse(game->answer("type=" + method + "&value=" + dataManager().uid() + "," + values +
+                                              "&sid=" + dataManager().sessionid()));
+    }
+
     /// The server's player, read under its lock.
     template <class Read>
     auto onServerRead(Read read) {

@@ -298,3 +298,47 @@ TEST_F(HeroScreenTest, TheExitWaitsForItsTutorialStepAndAlwaysAsksForThePower) {
 
 }  // namespace
 }  // namespace rpg::herotest
+
+namespace rpg::herotest {
+namespace {
+
+TEST_F(HeroTest, TheServerRefusesWhatTheRulesForbid) {
+    serve(19);
+    login([](server::Player& player) {
+        for (auto& hero : player.heroes) hero.position = 0;
+        player.heroes[0].position = 1;                                 // the role fights alone
+        player.heroes.push_back({"h2", "41001", 19, 0, 6, 0, 0, {}});  // a six-star hero on the bench
+        player.items.push_back({"p1", "600001", {}, 0});               // a pill
+        player.skills.push_back({"s1", "5006", {}, 0});
+    });
+    const std::string lead = onServerRead([](const server::Player& player) { return player.heroes[0].id; });
+    struct Case {
+        const char* method;
+        std::string values;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"HeroService.setHeroPosition", lead + ",0", "49601"},
+        {"HeroService.setHeroPosition", lead + ",4", "49001"},
+        {"HeroService.setHeroPosition", "nobody,1", "49001"},
+        {"HeroService.setSkillPosition", lead + ",s1,2", "41022"},
+        {"HeroService.setSkillPosition", lead + ",s1,3", "41023"},
+        {"HeroService.setMatterPosition", lead + ",p1,1", "49608"},
+        {"HeroService.addExp", lead, "49604"},
+        {"HeroService.addExp", "h2", "49603"},
+        {"HeroService.addStar", "h2", "49606"},
+        {"HeroService.addStar", lead, "49605"},
+        {"HeroService.removeHero", lead, "49607"},
+    };
+    for (const auto& one : cases) {
+        const auto answer = callServer(one.method, one.values);
+        EXPECT_EQ(answer.optionalText("msg"), one.refusal) << one.method << " " << one.values;
+    }
+    // Slot 1 is open at any level; the bench hero may go into the line-up and the lead then to the bench.
+    EXPECT_FALSE(callServer("HeroService.setSkillPosition", lead + ",s1,1").has("msg"));
+    EXPECT_FALSE(callServer("HeroService.setHeroPosition", "h2,2").has("msg"));
+    EXPECT_FALSE(callServer("HeroService.setHeroPosition", lead + ",0").has("msg"));
+}
+
+}  // namespace
+}  // namespace rpg::herotest

@@ -146,8 +146,7 @@ TEST_F(PackageTest, TheServerOpensAChestAndBuysWhatIsSold) {
         player.items.push_back({"91", "800002", {}, 0});
     });
     const auto call = [&](const std::string& method, const std::string& values) {
-        return JsonReader::parse(game->answer("type=RepairService." + method + "&value=" + dataManager().uid() + "," +
-                                              values + "&sid=" + dataManager().sessionid()));
+        return callServer("RepairService." + method, values);
     };
     const auto silver = [&] { return onServerRead([](const server::Player& player) { return player.silver; }); };
     const std::int64_t before = silver();

@@ -142,3 +142,60 @@ TEST_F(SettingLayerTest, TheTutorialHoldsHeroTouchesButNotItemsOrSkills) {
 
 }  // namespace
 }  // namespace rpg::herotest
+
+namespace rpg::herotest {
+namespace {
+
+struct LevelCase {
+    int level;
+    bool morePanel;  // body, force and sword instead of the type caption and icon
+    bool stars;      // the add-star button, the star bar and texts
+    bool mount;      // the mount button works
+    bool lock1;
+    bool lock2;
+    float buttonsY;
+};
+
+TEST_F(SettingLayerTest, ThePlayersLevelDecidesWhatThePanelShows) {
+    // The third skill slot opens at the level of parameter row 819, 28 in the pack.
+    const LevelCase cases[] = {
+        {19, false, false, false, true, true, 105},  {20, false, false, false, false, true, 105},
+        {24, false, false, false, false, true, 105}, {25, false, true, false, false, true, 105},
+        {34, false, true, false, false, false, 105}, {35, false, true, true, false, false, 105},
+        {45, false, true, true, false, false, 105},  {46, true, true, true, false, false, 87},
+    };
+    const std::string info = infoAnswer(hero("11", "41001", "1"));
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.level);
+        dataManager().user->setLevel(one.level);
+        SettingLayer& layer = layerOf(openWith(info));
+        EXPECT_EQ(layer.morePanel()->isVisible(), one.morePanel);
+        EXPECT_EQ(layer.lessPanel()->isVisible(), !one.morePanel);
+        EXPECT_EQ(allOf<engine::Sprite>(*layer.heroDecor()).size(), one.morePanel ? 1u : 2u) << "a star, and the type";
+        EXPECT_EQ(layer.buttons().addStar->isVisible(), one.stars);
+        EXPECT_EQ(layer.starBar() != nullptr, one.stars);
+        EXPECT_EQ(layer.buttons().mount->isEnabled(), one.mount);
+        EXPECT_EQ(layer.buttons().lock1->isVisible(), one.lock1);
+        EXPECT_EQ(layer.buttons().lock2->isVisible(), one.lock2);
+        EXPECT_EQ(layer.buttons().remove->getPositionY(), one.buttonsY);
+        engine::Director::instance().reset();
+    }
+}
+
+TEST_F(SettingLayerTest, TheLocksTellWhenTheirSlotOpensAndTheMountButtonLeavesOnlyForAMountScreen) {
+    dataManager().user->setLevel(35);
+    HeroPopupScene* screen = openWith(infoAnswer(hero("11", "41001", "1")));
+    tap(*screen->layer()->buttons().mount);
+    engine::Director::instance().step(0);
+    EXPECT_EQ(shown<HeroPopupScene>(), screen) << "without a mount screen in the game the hero screen stays";
+    EXPECT_THAT(requestsOf("HeroService.getFight"), IsEmpty());
+
+    engine::Director::instance().reset();
+    dataManager().user->setLevel(19);
+    screen = openWith(infoAnswer(hero("11", "41001", "1")));
+    tap(*screen->layer()->buttons().lock1);
+    EXPECT_THAT(textsOf(*screen), ::testing::Contains(text(41022)));
+}
+
+}  // namespace
+}  // namespace rpg::herotest
