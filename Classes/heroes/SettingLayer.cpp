@@ -1,5 +1,7 @@
 #include "heroes/SettingLayer.h"
 
+#include <span>
+
 #include "core/DataManager.h"
 #include "core/Format.h"
 #include "core/VUser.h"
@@ -41,6 +43,19 @@ engine::Ref<engine::MenuItemImage> makeArrow(engine::Point at, bool mirrored, en
 engine::Ref<engine::Node> makeGroup(engine::Point at = {}) {
     auto group = engine::Node::create();
     group->setPosition(at);
+    return group;
+}
+
+/// A frame centred on each slot, tagged with the slot's number from 1.
+engine::Ref<engine::Node> makeSlotFrames(std::span<const char* const> frames, engine::Point (*place)(int)) {
+    auto group = makeGroup();
+    for (int slot = 1; slot <= static_cast<int>(frames.size()); ++slot) {
+        if (auto frame = makePicture(frames[static_cast<std::size_t>(slot - 1)], place(slot))) {
+            frame->setAnchorPoint({0.5f, 0.5f});
+            frame->setTag(slot);
+            group->addChild(std::move(frame));
+        }
+    }
     return group;
 }
 
@@ -188,25 +203,10 @@ bool SettingLayer::buildSlots() {
     const DataManager& data = dataManager();
     const int level = playerLevel();
 
-    auto matterFrames = makeGroup();
-    for (int slot = 1; slot <= kEquipmentSlots; ++slot) {
-        if (auto frame = makePicture(kEquipmentFrames[slot - 1], equipmentSlot(slot))) {
-            frame->setAnchorPoint({0.5f, 0.5f});
-            frame->setTag(slot);
-            matterFrames->addChild(std::move(frame));
-        }
-    }
+    auto matterFrames = makeSlotFrames(kEquipmentFrames, equipmentSlot);
     matterFrames_ = matterFrames.get();
     addChild(std::move(matterFrames), Depth::MatterFrames);
-
-    auto skillFrames = makeGroup();
-    for (int slot = 1; slot <= kSkillSlots; ++slot) {
-        if (auto frame = makePicture(kSkillFrames[slot - 1], skillSlot(slot))) {
-            frame->setAnchorPoint({0.5f, 0.5f});
-            frame->setTag(slot);
-            skillFrames->addChild(std::move(frame));
-        }
-    }
+    auto skillFrames = makeSlotFrames(kSkillFrames, skillSlot);
     skillFrames_ = skillFrames.get();
     addChild(std::move(skillFrames), Depth::SkillFrames);
 

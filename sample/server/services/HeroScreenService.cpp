@@ -222,6 +222,35 @@ void setHeroPosition(Exchange& ex) {
     });
 }
 
+/// Puts a skill card or an item into a hero's slot, and what held that slot into the bag; slot 0 puts it into the
+/// bag. What moved, the mover last.
+template <class Thing>
+std::vector<const Thing*> putInSlot(std::vector<Thing>& all, Thing& mover, const std::string& heroId, int slot) {
+    std::vector<const Thing*> changed;
+    for (Thing& other : all) {
+        if (slot == 0 || &other == &mover || other.heroId != heroId || other.slot != slot) continue;
+        other.heroId.clear();
+        other.slot = 0;
+        changed.push_back(&other);
+    }
+    mover.heroId = slot > 0 ? heroId : std::string();
+    mover.slot = slot;
+    changed.push_back(&mover);
+    return changed;
+}
+
+/// The "content" of a slot answer: one {idKey, hid, pos} for each thing moved.
+template <class Thing>
+void writeChanges(JsonOut& out, const char* idKey, const std::vector<const Thing*>& changed) {
+    out.array("content", [&](JsonOut& list) {
+        for (const Thing* one : changed) {
+            list.pushObject([&](JsonOut& change) {
+                change.set(idKey, one->id).set("hid", wearer(one->heroId)).set("pos", std::to_string(one->slot));
+            });
+        }
+    });
+}
+
 void setSkillPosition(Exchange& ex) {
     Player& me = ex.me();
     settle(me);
@@ -233,26 +262,9 @@ void setSkillPosition(Exchange& ex) {
     const int thirdSlotLevel = ex.world.tables().param.find(std::to_string(kThirdSkillSlotLock)).integer("param_2");
     if (slot == 3 && me.level < thirdSlotLevel) return ex.refuse(kSkillSlot3);
 
-    std::vector<const SkillCard*> changed;
-    if (slot > 0) {
-        for (SkillCard& other : me.skills) {
-            if (&other == card || other.heroId != hero->id || other.slot != slot) continue;
-            other = {other.id, other.mid, {}, 0};
-            changed.push_back(&other);
-        }
-        *card = {card->id, card->mid, hero->id, slot};
-    } else {
-        *card = {card->id, card->mid, {}, 0};
-    }
-    changed.push_back(card);
+    const auto changed = putInSlot(me.skills, *card, hero->id, slot);
     writeSkillLists(me);
-    ex.out().array("content", [&](JsonOut& list) {
-        for (const SkillCard* one : changed) {
-            list.pushObject([&](JsonOut& change) {
-                change.set("sid", one->id).set("hid", wearer(one->heroId)).set("pos", std::to_string(one->slot));
-            });
-        }
-    });
+    writeChanges(ex.out(), "sid", changed);
 }
 
 void setMatterPosition(Exchange& ex) {
@@ -265,25 +277,7 @@ void setMatterPosition(Exchange& ex) {
     const int type = ex.world.tables().matter.find(item->mid).integer("type");
     if (slot > 0 && (type < kFirstGear || type > kLastGear)) return ex.refuse(kNotWearable);
 
-    std::vector<const Item*> changed;
-    if (slot > 0) {
-        for (Item& other : me.items) {
-            if (&other == item || other.heroId != hero->id || other.slot != slot) continue;
-            other = {other.id, other.mid, {}, 0};
-            changed.push_back(&other);
-        }
-        *item = {item->id, item->mid, hero->id, slot};
-    } else {
-        *item = {item->id, item->mid, {}, 0};
-    }
-    changed.push_back(item);
-    ex.out().array("content", [&](JsonOut& list) {
-        for (const Item* one : changed) {
-            list.pushObject([&](JsonOut& change) {
-                change.set("mid", one->id).set("hid", wearer(one->heroId)).set("pos", std::to_string(one->slot));
-            });
-        }
-    });
+    writeChanges(ex.out(), "mid", putInSlot(me.items, *item, hero->id, slot));
 }
 
 void addExp(Exchange& ex) {
