@@ -6,6 +6,9 @@
 #include "core/Overlays.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "growth/RepairPopupScene.h"
+#include "growth/SkillPopupScene.h"
+#include "growth/StonePopupScene.h"
 #include "heroes/HeroPopupScene.h"
 #include "heroes/PackagePopupScene.h"
 #include "town/GameScene.h"
@@ -53,9 +56,9 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Zhanli, "ZhanliPopupScene", nullptr},
     {ScreenId::Package, "PackagePopupScene", plain<PackagePopupScene>},
     {ScreenId::OtherInfo, "OtherInfoScene", nullptr},
-    {ScreenId::Skill, "SkillPopupScene", nullptr},
-    {ScreenId::Stone, "StonePopupScene", nullptr},
-    {ScreenId::Repair, "RepairPopupScene", nullptr},
+    {ScreenId::Skill, "SkillPopupScene", plain<SkillPopupScene>},
+    {ScreenId::Stone, "StonePopupScene", plain<StonePopupScene>},
+    {ScreenId::Repair, "RepairPopupScene", plain<RepairPopupScene>},
     {ScreenId::Master, "MasterPopupScene", nullptr},
     {ScreenId::Study, "StudyPopupScene", nullptr},
     {ScreenId::Tech, "TechPopupScene", nullptr},

@@ -5,15 +5,19 @@
 //
 // Both run without a display: this engine on its own offscreen context, SDL2 on its offscreen video driver.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "engine/base/Files.h"
 #include "engine/render/FrameGeometry.h"
@@ -172,6 +176,9 @@ void drawOurs(benchmark::State& state) {
     for (auto _ : state) drawOurFrame(frame);
     state.counters["draw calls"] = frame.renderer->lastFrame().drawCalls;
     state.counters["quads"] = frame.renderer->lastFrame().quads;
+    // In screens: how much of the picture was filled, and blended.
+    state.counters["fill"] = frame.renderer->lastFrame().area / (kWidth * kHeight);
+    state.counters["blended"] = frame.renderer->lastFrame().blendedArea / (kWidth * kHeight);
 }
 
 // SDL2 --------------------------------------------------------------------------------------------------------------
@@ -298,12 +305,18 @@ void drawSdl(benchmark::State& state) {
     for (auto _ : state) drawSdlFrame(frame, town());
 }
 
-// Draws one frame through each and compares them, so that the timings are of the same picture. Reading a whole frame
-// back also leaves both with the same state of the allocator, which would otherwise favour whichever came second.
-void compareFrames() {
+constexpr const char* kOursName = "town frame/this engine";
+constexpr const char* kSdlName = "town frame/SDL2 GL ES 2";
+// Pixels may differ this much in a channel, for the two renderers round their filtering apart.
+constexpr int kChannelTolerance = 8;
+
+// Draws one frame through each and compares them, so that the timings are of the same picture; the number of pixels
+// that differ, or -1 when either renderer is missing. Reading a whole frame back also leaves both with the same state
+// of the allocator, which would otherwise favour whichever came second.
+int compareFrames() {
     OurFrame& mine = ours(town());
     SdlFrame& theirs = sdl(town());
-    if (!mine.renderer || !sdlReady(theirs)) return;
+    if (!mine.renderer || !sdlReady(theirs)) return -1;
     mine.context->makeCurrent();
     drawOurFrame(mine);
     const Image ourPixels = mine.renderer->readPixels();
@@ -314,24 +327,74 @@ void compareFrames() {
     int differing = 0;
     for (std::size_t i = 0; i < sdlPixels.size(); i += 4) {
         for (std::size_t c = 0; c < 3; ++c) {
-            if (std::abs(ourPixels.pixels[i + c] - sdlPixels[i + c]) > 8) {
+            if (std::abs(ourPixels.pixels[i + c] - sdlPixels[i + c]) > kChannelTolerance) {
                 ++differing;
                 break;
             }
         }
     }
     std::printf("The two frames differ in %d of %d pixels.\n", differing, kWidth * kHeight);
+    return differing;
 }
+
+// The console's table, and the median seconds of each benchmark's runs, for the verdict.
+class VerdictReporter : public benchmark::ConsoleReporter {
+public:
+    // Coloured only on a terminal, as the library's own reporter is.
+    VerdictReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    /// The median time of a benchmark's runs, in its unit; 0 when it did not run.
+    double median(const std::string& name) const {
+        const auto found = times_.find(name);
+        if (found == times_.end() || found->second.empty()) return 0;
+        std::vector<double> sorted = found->second;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+
+private:
+    std::map<std::string, std::vector<double>> times_;
+};
+
+constexpr const char* kUsage =
+    "usage: rpg-bench [--benchmark_... options]\n"
+    "Draws one busy town frame (three full-screen backgrounds two screens wide, 300 sprites and 50 labels) through\n"
+    "this engine's renderer and through SDL2's own GL ES 2 renderer, both without a display, checks that the two\n"
+    "frames match, times both and says which took longer. It exits non-zero when the frames differ or a renderer\n"
+    "is missing. The options are Google Benchmark's:\n";
+
 }  // namespace
 
-BENCHMARK(drawOurs)->Name("town frame/this engine")->Unit(benchmark::kMillisecond);
-BENCHMARK(drawSdl)->Name("town frame/SDL2 GL ES 2")->Unit(benchmark::kMillisecond);
+BENCHMARK(drawOurs)->Name(kOursName)->Unit(benchmark::kMillisecond);
+BENCHMARK(drawSdl)->Name(kSdlName)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h") std::fputs(kUsage, stdout);  // the library lists its flags next
+    }
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    compareFrames();
-    benchmark::RunSpecifiedBenchmarks();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    const int differing = compareFrames();
+    if (differing < 0) {
+        std::fprintf(stderr, "rpg-bench: no offscreen GL context or no SDL2 GL ES 2 renderer here\n");
+        return 1;
+    }
+    VerdictReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    const double mine = reporter.median(kOursName), theirs = reporter.median(kSdlName);
+    if (mine > 0 && theirs > 0) {
+        std::printf("This engine takes %.0f %% of SDL2's time for the frame: %s.\n", 100 * mine / theirs,
+                    mine <= theirs ? "no longer" : "LONGER");
+    }
+    // A frame that differs by more than the odd rounded edge makes the timings incomparable.
+    return differing > kWidth * kHeight / 1000 ? 1 : 0;
 }

@@ -16,8 +16,9 @@ namespace rpg {
 namespace {
 
 constexpr PopupLayout kLayout{
-    // The dismiss button is the hall's release button, from its sheet.
-    .sheets = {"ui/hero_popup.plist", "ui/pavi_popup.plist"},
+    // The dismiss button is the hall's release button; the arrows, the selection frame and the stars are the growth
+    // screens'.
+    .sheets = {"ui/hero_popup.plist", "ui/pavi_popup.plist", "ui/normal_popup.plist"},
     .tips = "42013|42014|42015",
     .closingRequest = "HeroService.getFight",
 };

@@ -17,8 +17,8 @@ namespace rpg {
 namespace {
 
 constexpr PopupLayout kLayout{
-    // The arrows and the selection frame are the hero screen's.
-    .sheets = {"ui/branch_popup.plist", "ui/hero_popup.plist"},
+    // The arrows and the selection frame are the growth screens'.
+    .sheets = {"ui/branch_popup.plist", "ui/normal_popup.plist"},
     .tips = "42019|42023|42024",
     .closingRequest = "HeroService.getFight",
 };

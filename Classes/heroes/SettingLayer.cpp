@@ -94,17 +94,17 @@ bool SettingLayer::buildHeroPanel() {
     auto captions = makeGroup();
     for (const auto& caption : kCaptions)
         addLabel(*captions, data.text(caption.text), kCaptionSize, caption.at, kCaptionColour);
-    addLabel(*captions, "", kCaptionSize, kAttackAt, engine::kBlack, &labels_.attack);
-    addLabel(*captions, "", kCaptionSize, kDefenseAt, engine::kBlack, &labels_.defense);
-    addLabel(*captions, "", kCaptionSize, kHpAt, engine::kBlack, &labels_.hp);
+    addLabel(*captions, "", kValueSize, kAttackAt, engine::kBlack, &labels_.attack);
+    addLabel(*captions, "", kValueSize, kDefenseAt, engine::kBlack, &labels_.defense);
+    addLabel(*captions, "", kValueSize, kHpAt, engine::kBlack, &labels_.hp);
     addChild(std::move(captions), Depth::Captions);
 
     auto more = makeGroup();
     for (const auto& caption : kMoreCaptions)
         addLabel(*more, data.text(caption.text), kCaptionSize, caption.at, kCaptionColour);
-    addLabel(*more, "", kCaptionSize, kBodyAt, engine::kBlack, &labels_.body);
-    addLabel(*more, "", kCaptionSize, kForceAt, engine::kBlack, &labels_.force);
-    addLabel(*more, "", kCaptionSize, kSwordAt, engine::kBlack, &labels_.sword);
+    addLabel(*more, "", kValueSize, kBodyAt, engine::kBlack, &labels_.body);
+    addLabel(*more, "", kValueSize, kForceAt, engine::kBlack, &labels_.force);
+    addLabel(*more, "", kValueSize, kSwordAt, engine::kBlack, &labels_.sword);
     more->setVisible(false);
     morePanel_ = more.get();
     addChild(std::move(more), Depth::MorePanel);

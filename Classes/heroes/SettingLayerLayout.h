@@ -88,7 +88,9 @@ inline constexpr engine::Point kNameBackAt{29, 365};
 inline constexpr engine::Point kNameAt{40, 372};
 inline constexpr engine::Point kLevelAt{40, 334};
 inline constexpr float kNameSize = 36;
-inline constexpr float kCaptionSize = 32;
+/// The captions beside the values; at 28 pt the longest ("Defense") ends before its value at x 110.
+inline constexpr float kCaptionSize = 28;
+inline constexpr float kValueSize = 32;
 inline constexpr engine::Color3 kCaptionColour{83, 28, 6};
 
 struct Caption {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "battle/DuelStarter.h"
+#include "battle/FightScene.h"
 #include "core/DropItems.h"
 #include "core/DuelReport.h"
 #include "core/Format.h"
@@ -20,6 +22,7 @@
 #include "ui/DialogViewLayer.h"
 #include "ui/DropViewLayer.h"
 #include "ui/GuideView.h"
+#include "ui/MiniChatLayer.h"
 
 namespace rpg {
 
@@ -38,6 +41,7 @@ constexpr engine::Point kLoadingPlace{512, 288};
 
 // Over the map and under the display, the chat strip and the pop-ups.
 constexpr int kPathingMarkZ = 5;
+constexpr int kChatStripZ = 8;
 constexpr int kGiftBoxZ = 100;
 
 constexpr const char* kFadePicture = "ui/black_bg.jpg";
@@ -69,6 +73,8 @@ GameScene::~GameScene() = default;
 
 bool GameScene::init() {
     auto& session = dataManager();
+    // The town is the logged-in player's; every handler below reads him.
+    if (!session.user) return false;
     loadingLabel_ = engine::Label::create(session.text(kLoadingText), kFont, kLoadingSize);
     if (!loadingLabel_) return false;
     loadingLabel_->setAnchorPoint({0.5f, 0.5f});
@@ -81,8 +87,9 @@ bool GameScene::init() {
             return false;
         }
     }
-    // The first story file starts its table afresh, so a player of the second story gets its rows back on top.
-    if (session.user && session.user->getLevel() > Tables::kFirstStoryLevels) session.tables.loadSecondStory();
+
+    // The chat strip, and its connection, last as long as the game; the town is where it is first made.
+    if (MiniChatLayer::getInstance() == nullptr) MiniChatLayer::setInstance(MiniChatLayer::create());
 
     on("fightStory", [this](JsonReader& answer) { onBattle(answer, false); });
     on("meetPk", [this](JsonReader& answer) { onBattle(answer, true); });
@@ -153,6 +160,7 @@ void GameScene::checkPhysical() {
 
 void GameScene::onEnter() {
     Screen::onEnter();
+    MiniChatLayer::showIn(*this, kChatStripZ);
     if (dataManager().musicOn) engine::Audio::instance().playMusic(kMusic, true);
     if (rendered_) refreshDisplay();
 }
@@ -202,8 +210,7 @@ void GameScene::onCall() {
 }
 
 void GameScene::sendChat(const std::string& line) {
-    // The chat strip owns the connection; without one, the line has nowhere to go.
-    engine::logMessage("no chat connection for: ", line);
+    MiniChatLayer::sendMsg(line);
 }
 
 void GameScene::responseArrived(const engine::HttpResponse&) {
@@ -224,11 +231,9 @@ void GameScene::onBattle(JsonReader& answer, bool townDuel) {
     }
     const auto call = answer.optionalInt("call");
     const auto storyId = answer.optionalText("id");
-    std::unique_ptr<VPKData> report;
-    if (answer.optionalObject("pk")) {
-        report = buildDuelReport(answer, townDuel ? duels::kTownDuel : duels::kStoryBattle, session.tables,
-                                 session.user.get());
-    }
+    // The report reads whole, and its reward is merged, before anything else of the answer is applied.
+    engine::Ref<FightScene> duel;
+    if (answer.optionalObject("pk")) duel = makeDuel(answer, townDuel ? duels::kTownDuel : duels::kStoryBattle);
     if (!answer.ok()) return;
 
     VUser& player = *session.user;
@@ -248,12 +253,12 @@ void GameScene::onBattle(JsonReader& answer, bool townDuel) {
         runAction(engine::Sequence::create(engine::Delay::create(kCallDelaySeconds),
                                            engine::CallFunc::create([this] { onCall(); })));
     }
-    if (report) {
-        // The battle folder plays the report; until it is part of the game the answer ends here.
-        engine::logMessage("no duel playback for place ", report->getPlace());
+    if (duel) {
+        dialogs().showPk(std::move(duel));
+    } else {
+        // An answer without a battle lets the next battle request through.
+        session.canFight = true;
     }
-    // An answer without a battle lets the next battle request through.
-    session.canFight = true;
     if (storyId && engine::toInt(*storyId) != 0) {
         player.setStory(*storyId);
         if (auto* guide = GuideView::getInstance()) guide->setContinue(true);

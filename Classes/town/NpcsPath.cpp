@@ -91,9 +91,6 @@ constexpr int kEntranceZ = 150;
 
 constexpr engine::Point kLevelEffectOffset{20, 90};
 
-// The dialogue of the story guide is in view while its upper frame stands below this.
-constexpr float kGuideFrameHiddenY = 700;
-
 engine::ParticleConfig trailConfig() {
     engine::ParticleConfig c;
     c.totalParticles = 60;

@@ -9,11 +9,13 @@ namespace rpg {
 TownHooks::TownHooks(GameScene& scene) : scene_(scene) {
     Upcall<Town>::install(this);
     Upcall<GuideTown>::install(this);
+    Upcall<ChatTown>::install(this);
 }
 
 TownHooks::~TownHooks() {
     if (&town() == this) Upcall<Town>::install(nullptr);
     if (&guideTown() == this) Upcall<GuideTown>::install(nullptr);
+    if (&chatTown() == this) Upcall<ChatTown>::install(nullptr);
 }
 
 void TownHooks::moveSkillClip() {
@@ -50,6 +52,10 @@ void TownHooks::runTo(const Row& story) {
 
 engine::Node* TownHooks::mapLayer() {
     return NpcsPath::getInstance();
+}
+
+void TownHooks::changeNpc(std::string_view descriptor, bool entering) {
+    if (auto* map = NpcsPath::getInstance()) map->changeNpc(descriptor, entering);
 }
 
 }  // namespace rpg

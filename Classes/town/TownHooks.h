@@ -1,8 +1,9 @@
 #pragma once
 
-// The town's side of the calls that the dialogs, the tutorial and the story guide make upward: they reach the town
-// scene, its map and its display through these while the town stands.
+// The town's side of the calls that the dialogs, the tutorial, the story guide and the chat strip make upward:
+// they reach the town scene, its map and its display through these while the town stands.
 
+#include "ui/ChatReactions.h"
 #include "ui/GuideTown.h"
 #include "ui/Town.h"
 
@@ -11,7 +12,7 @@ namespace rpg {
 class GameScene;
 
 /// Installed by the town scene once it is built, and taken back when the scene goes.
-class TownHooks final : public Town, public GuideTown {
+class TownHooks final : public Town, public GuideTown, public ChatTown {
 public:
     explicit TownHooks(GameScene& scene);
     ~TownHooks() override;
@@ -30,6 +31,9 @@ public:
     void lockMouse(bool lock, bool hideDisplay) override;
     void runTo(const Row& story) override;
     engine::Node* mapLayer() override;
+
+    // What the chat strip asks when another player comes or goes.
+    void changeNpc(std::string_view descriptor, bool entering) override;
 
 private:
     GameScene& scene_;

@@ -74,6 +74,60 @@ Rect quadBounds(const Quad& quad) {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
+// Whether two rectangles share some area; one that only touches the window's edge covers none of its pixels.
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// A quad that stands upright (no turn) in one colour, with its texture coordinates along its edges, can be cut to a
+// part of its texture.
+bool cuttable(const Quad& quad) {
+    const Vertex* c = quad.corners;  // bottom-left, bottom-right, top-left, top-right
+    return c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x && c[0].u == c[2].u &&
+           c[1].u == c[3].u && c[0].v == c[1].v && c[2].v == c[3].v && c[0].u != c[1].u && c[0].v != c[2].v &&
+           c[0].color == c[1].color && c[0].color == c[2].color && c[0].color == c[3].color;
+}
+
+// Cuts a cuttable quad to the part that shows `area` of its texture (texture coordinates), moving its corners along.
+// False when nothing of it is left.
+bool cutTo(Quad& quad, const Rect& area) {
+    // One axis at a time: the texture coordinate at each end is clamped into the area, and the position follows.
+    const auto cut = [](float& p0, float& p1, float& t0, float& t1, float low, float high) {
+        const float n0 = std::clamp(t0, low, high), n1 = std::clamp(t1, low, high);
+        if (n0 == n1) return false;
+        const float perUnit = (p1 - p0) / (t1 - t0);
+        const float q0 = p0 + (n0 - t0) * perUnit, q1 = p0 + (n1 - t0) * perUnit;
+        p0 = q0;
+        p1 = q1;
+        t0 = n0;
+        t1 = n1;
+        return true;
+    };
+    Vertex* c = quad.corners;
+    float x0 = c[0].x, x1 = c[1].x, u0 = c[0].u, u1 = c[1].u;
+    float y0 = c[0].y, y1 = c[2].y, v0 = c[0].v, v1 = c[2].v;
+    if (!cut(x0, x1, u0, u1, area.minX(), area.maxX()) || !cut(y0, y1, v0, v1, area.minY(), area.maxY())) return false;
+    c[0].x = c[2].x = x0;
+    c[1].x = c[3].x = x1;
+    c[0].u = c[2].u = u0;
+    c[1].u = c[3].u = u1;
+    c[0].y = c[1].y = y0;
+    c[2].y = c[3].y = y1;
+    c[0].v = c[1].v = v0;
+    c[2].v = c[3].v = v1;
+    return true;
+}
+
+// `area` grown by `texels` on each side that does not lie on the texture's edge (negative shrinks it).
+Rect grown(const Rect& area, float texels, const Texture& texture) {
+    const float du = texels / static_cast<float>(std::max(1, texture.width()));
+    const float dv = texels / static_cast<float>(std::max(1, texture.height()));
+    const float minU = area.minX() > 0 ? area.minX() - du : 0, maxU = area.maxX() < 1 ? area.maxX() + du : 1;
+    const float minV = area.minY() > 0 ? area.minY() - dv : 0, maxV = area.maxY() < 1 ? area.maxY() + dv : 1;
+    return {std::clamp(minU, 0.0F, 1.0F), std::clamp(minV, 0.0F, 1.0F), std::max(0.0F, maxU - minU),
+            std::max(0.0F, maxV - minV)};
+}
+
 Rect intersection(const Rect& a, const Rect& b) {
     const float minX = std::max(a.minX(), b.minX());
     const float minY = std::max(a.minY(), b.minY());
@@ -185,11 +239,45 @@ float GlRenderer::pixelScale() const {
 }
 
 void GlRenderer::drawQuad(const Texture* texture, const Quad& quad, Blend blend) {
-    if (!quadBounds(quad).intersects(visible_)) return;
+    if (!overlaps(quadBounds(quad), visible_)) return;
     if (!clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0)) return;
     const Texture* source = texture ? texture : white_.get();
-    Blending blending = blend == Blend::Additive ? Blending::Additive : Blending::Normal;
-    if (blending == Blending::Normal && source->opaque() && allOpaque(quad)) blending = Blending::Off;
+    const Blending blending = blend == Blend::Additive ? Blending::Additive : Blending::Normal;
+    const bool opaqueTint = blending == Blending::Normal && allOpaque(quad);
+    const Rect content = source->contentArea();
+    if (content == Rect{0, 0, 1, 1} || !cuttable(quad)) {
+        queue(source, quad, opaqueTint && source->opaque() ? Blending::Off : blending);
+        return;
+    }
+    // Only the picture's content is drawn, so its clear rest costs no fill. Filtering reaches half a texel across the
+    // content's edge: a blended quad keeps a texel of margin outside it, and opaque content is drawn without blending
+    // half a texel inside it, with the rim blended around that.
+    if (content.size.width <= 0 || content.size.height <= 0) return;
+    const Rect outer = grown(content, 1, *source);
+    if (!opaqueTint || !source->contentOpaque()) {
+        Quad piece = quad;
+        if (cutTo(piece, outer)) queue(source, piece, blending);
+        return;
+    }
+    const Rect inner = grown(content, -0.5F, *source);
+    Quad core = quad;
+    if (inner.size.width > 0 && inner.size.height > 0 && cutTo(core, inner)) queue(source, core, Blending::Off);
+    const Rect rims[] = {
+        {outer.minX(), outer.minY(), outer.size.width, inner.minY() - outer.minY()},
+        {outer.minX(), inner.maxY(), outer.size.width, outer.maxY() - inner.maxY()},
+        {outer.minX(), inner.minY(), inner.minX() - outer.minX(), inner.size.height},
+        {inner.maxX(), inner.minY(), outer.maxX() - inner.maxX(), inner.size.height},
+    };
+    for (const Rect& rim : rims) {
+        Quad piece = quad;
+        if (rim.size.width > 0 && rim.size.height > 0 && cutTo(piece, rim)) queue(source, piece, blending);
+    }
+}
+
+void GlRenderer::queue(const Texture* source, const Quad& quad, Blending blending) {
+    const Rect bounds = quadBounds(quad);
+    counts_.area += bounds.size.width * bounds.size.height;
+    if (blending != Blending::Off) counts_.blendedArea += bounds.size.width * bounds.size.height;
     const int scissor = clipScissors_.empty() ? -1 : clipScissors_.back();
     if (batches_.empty() || batches_.back().texture != source || batches_.back().blending != blending ||
         batches_.back().scissor != scissor) {

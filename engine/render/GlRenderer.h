@@ -69,6 +69,8 @@ private:
     };
 
     void createObjects();
+    /// Adds a quad to the batch of its texture, blending and clip.
+    void queue(const Texture* source, const Quad& quad, Blending blending);
     /// Uploads the frame's quads at once and draws them batch by batch.
     void flush();
     void applyScissor(int index);

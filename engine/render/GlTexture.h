@@ -32,12 +32,15 @@ public:
     int height() const override { return height_; }
     bool premultiplied() const override { return premultiplied_; }
     bool opaque() const override { return opaque_; }
+    Rect contentArea() const override { return content_; }
+    bool contentOpaque() const override { return contentOpaque_; }
     const std::string& source() const override { return source_; }
 
     /// The GL texture, uploaded first where needed; 0 when the pixels cannot be had. Needs a current context.
     unsigned glName();
-    /// The pixels of a texture kept in memory; call `touch` after changing them.
-    Image& image() { return image_; }
+    /// The pixels of a texture kept in memory; call `touch` after changing them. As they may change, the whole
+    /// picture counts as content from now on.
+    Image& image();
     void touch() { dirty_ = true; }
     /// Only rows `first` to `last` changed, which then are all that is uploaded again.
     void touchRows(int first, int last);
@@ -53,6 +56,8 @@ private:
     int height_ = 0;
     bool premultiplied_ = false;
     bool opaque_ = false;
+    Rect content_{0, 0, 1, 1};
+    bool contentOpaque_ = false;
     bool fromFile_ = false;
     bool dirty_ = true;  // all of it
     int dirtyFirst_ = 0, dirtyLast_ = -1;

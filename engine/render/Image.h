@@ -33,7 +33,7 @@ std::optional<Image> loadImage(const std::string& path);
 void setPvrPremultiplied(bool premultiplied);
 
 /// A PNG of the image, with straight alpha, or nothing when libpng refuses it.
-std::optional<std::string> encodePng(const Image& image);
+std::optional<std::string> encodePng(const Image& source);
 
 /// Multiplies colour by alpha in place.
 void premultiply(Image& image);

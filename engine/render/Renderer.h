@@ -21,6 +21,11 @@ public:
     virtual bool premultiplied() const = 0;
     /// No pixel is see-through, so it can be drawn without blending.
     virtual bool opaque() const = 0;
+    /// The part of the picture that is not wholly clear, in texture coordinates (0..1, v down): what a renderer needs
+    /// to draw of it. Empty when every pixel is clear; the whole picture unless the texture knows better.
+    virtual Rect contentArea() const { return {0, 0, 1, 1}; }
+    /// Every pixel of `contentArea` is opaque, so that part can be drawn without blending.
+    virtual bool contentOpaque() const { return opaque(); }
     /// Where it came from, for the log.
     virtual const std::string& source() const = 0;
 };
@@ -56,6 +61,9 @@ enum class Blend { Normal, Additive };
 struct FrameCounts {
     int drawCalls = 0;
     int quads = 0;
+    /// The logical area of the drawn quads' bounding boxes, and of those drawn with blending.
+    float area = 0;
+    float blendedArea = 0;
 };
 
 class Renderer {

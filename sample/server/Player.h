@@ -2,7 +2,9 @@
 
 // What the server keeps of one player: the role, its resources, its heroes and its estate.
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,15 @@ struct Player {
     bool highGiftTaken = false;
     bool firstRecharge = false;
     std::int64_t branchEnd = -1;  // -1: no branch run
+
+    // Growth: each skill's progress toward its next level (of 10000), by skill id, and each item's refine row, by
+    // item id, for those that have moved on from where they started.
+    std::map<std::string, int, std::less<>> skillProcess;
+    std::map<std::string, std::string, std::less<>> refines;
+    // The stones set in each item's three sockets, by item id; "0" is an empty socket.
+    std::map<std::string, std::array<std::string, 3>, std::less<>> sockets;
+    int stoneMakes = 0;  // makes on the server's day `stoneMakeDay`
+    std::int64_t stoneMakeDay = 0;
 
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 

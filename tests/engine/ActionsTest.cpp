@@ -281,6 +281,25 @@ TEST_F(ActionsTest, AnEndedActionMayRunAgainButNotOnTwoNodesAtOnce) {
     EXPECT_EQ(other->getPositionX(), 10);
 }
 
+TEST_F(ActionsTest, FadesPlacesAndScalesLandOnTheirValues) {
+    node->setScale(2);
+    node->runAction(Sequence::create(FadeOut::create(1), Place::create({40, 30}), FadeIn::create(1)));
+    node->runAction(ScaleBy::create(2, 3));
+    play(0.5f);
+    EXPECT_NEAR(node->getOpacity(), 128, 1);
+    EXPECT_EQ(node->getPosition(), (Point{0, 0}));
+    EXPECT_NEAR(node->getScale(), 3, 0.01);
+    play(0.5f);
+    EXPECT_EQ(node->getOpacity(), 0);
+    EXPECT_EQ(node->getPosition(), (Point{40, 30})) << "placed as the fade-out ends";
+    play(0.5f);
+    EXPECT_NEAR(node->getOpacity(), 128, 1);
+    play(0.5f);
+    EXPECT_EQ(node->getOpacity(), 255);
+    EXPECT_EQ(node->getScale(), 6);
+    EXPECT_EQ(node->numberOfRunningActions(), 0);
+}
+
 TEST_F(ActionsTest, RotateToTurnsTheShortWay) {
     node->setRotation(350);
     node->runAction(RotateTo::create(1, 10));

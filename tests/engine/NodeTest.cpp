@@ -101,6 +101,16 @@ TEST_F(NodeTest, PlacementFollowsAnchorsScaleMirrorAndClockwiseRotation) {
          },
          {0, 0},
          {10 + 256, 144}},
+        {"layer whose anchor is set scales about it",
+         [] {
+             auto layer = Layer::create();
+             layer->setAnchorPoint({0, 0});
+             layer->setScale(0.5f);
+             layer->setPosition(10, 0);
+             return Ref<Node>(layer);
+         },
+         {1024, 576},
+         {10 + 512, 288}},
         {"negative scale mirrors about the anchor",
          [] {
              auto n = Box::create(1, {40, 20});

@@ -105,6 +105,88 @@ TEST_F(RenderTest, OpaqueQuadAtPartialOpacityStillBlends) {
     EXPECT_TRUE(near(pixel(end(), 10, 10), {64, 64, 64, 255}));
 }
 
+/// A 16 x 16 picture whose top half is clear and whose bottom half is `below`, straight alpha.
+Image clearAbove(Color4 below) {
+    Image image = solid(16, 16, below);
+    for (std::size_t i = 3; i < image.pixels.size() / 2; i += 4) image.pixels[i] = 0;
+    image.opaque = false;
+    return image;
+}
+
+TEST_F(RenderTest, ClearPartsOfAPictureCostNoFillAndOpaqueContentNoBlending) {
+    constexpr Color4 kBackground{0, 0, 255, 255};
+    // The same pictures twice: as loaded, and as textures whose pixels were handed out for writing, which are then
+    // drawn whole and blended, as every picture was before it was cut to its content.
+    const auto pair = [](const Image& image) {
+        auto cut = GlTexture::fromImage(image, "cut");
+        auto whole = GlTexture::fromImage(image, "whole");
+        whole->image();
+        return std::pair{cut, whole};
+    };
+    const auto [skyCut, skyWhole] = pair(clearAbove({255, 0, 0, 255}));
+    const auto [mistCut, mistWhole] = pair(clearAbove({255, 0, 0, 128}));
+    const auto [clearCut, clearWhole] = pair(solid(16, 16, {0, 0, 0, 0}));
+    // Enlarged by an odd factor and mirrored too, so that the filtered edges show.
+    Quad mirrored = rectQuad({500, 20, 300, 530});
+    std::swap(mirrored.corners[0].x, mirrored.corners[1].x);
+    std::swap(mirrored.corners[2].x, mirrored.corners[3].x);
+    const auto frame = [&](GlTexture& sky, GlTexture& mist, GlTexture& clear) {
+        begin({0.25F, 0.25F, {0, 0}}, kBackground);
+        renderer_->drawQuad(&sky, rectQuad({10, 15, 470, 545}));
+        renderer_->drawQuad(&mist, mirrored);
+        renderer_->drawQuad(&clear, rectQuad({820, 0, 200, 576}));
+        return end();
+    };
+    const Image whole = frame(*skyWhole, *mistWhole, *clearWhole);
+    const FrameCounts before = renderer_->lastFrame();
+    const Image cut = frame(*skyCut, *mistCut, *clearCut);
+    const FrameCounts after = renderer_->lastFrame();
+
+    int differing = 0;
+    for (int y = 0; y < cut.height; ++y) {
+        for (int x = 0; x < cut.width; ++x) differing += near(pixel(cut, x, y), pixel(whole, x, y), 1) ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(near(pixel(cut, 50, 20), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(cut, 160, 20), {128, 0, 127, 255}));
+    EXPECT_TRUE(near(pixel(cut, 160, 130), kBackground));
+
+    // One texel of the pictures is 545 / 16 and 530 / 16 units high: the sky fills its content and a texel above,
+    // blending only its rim of a texel and a half; the mist fills the same and blends it all; the clear one nothing.
+    const float skyTexel = 545.0F / 16, mistTexel = 530.0F / 16;
+    EXPECT_NEAR(after.area, 470 * skyTexel * 9 + 300 * mistTexel * 9, 1);
+    EXPECT_NEAR(after.blendedArea, 470 * skyTexel * 1.5F + 300 * mistTexel * 9, 1);
+    EXPECT_NEAR(before.area, 470 * 545 + 300 * 530 + 200 * 576, 1);
+    EXPECT_EQ(before.blendedArea, before.area);
+}
+
+TEST_F(RenderTest, OpaquePicturesAreDrawnWithoutBlending) {
+    auto opaque = GlTexture::fromImage(solid(2, 2, {255, 255, 255, 255}), "opaque");
+    auto clearAtTheTop = GlTexture::fromImage(clearAbove({255, 255, 255, 255}), "ground");
+    auto translucent = GlTexture::fromImage(solid(2, 2, {255, 255, 255, 200}), "translucent");
+    struct Case {
+        const char* name;
+        GlTexture* texture;
+        std::uint8_t alpha;
+        Blend blend;
+        bool blended;
+    };
+    const Case cases[] = {
+        {"opaque", opaque.get(), 255, Blend::Normal, false},
+        {"opaque content", clearAtTheTop.get(), 255, Blend::Normal, false},
+        {"faded", opaque.get(), 254, Blend::Normal, true},
+        {"added", opaque.get(), 255, Blend::Additive, true},
+        {"translucent", translucent.get(), 255, Blend::Normal, true},
+    };
+    for (const Case& each : cases) {
+        begin();
+        renderer_->drawQuad(each.texture, rectQuad({0, 0, 1024, 576}, {255, 255, 255, each.alpha}), each.blend);
+        end();
+        const FrameCounts counts = renderer_->lastFrame();
+        EXPECT_EQ(counts.blendedArea > counts.area / 2, each.blended) << each.name;
+    }
+}
+
 TEST_F(RenderTest, TexturesComeBackAfterTheSurfaceIsMadeAgain) {
     TempFolder folder;
     const std::string path = folder.writePng("blue.png", solid(4, 4, {0, 0, 255, 255}));

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "SceneFixture.h"
+#include "engine/actions/Actions.h"
 
 namespace scenetest {
 
@@ -153,6 +154,25 @@ TEST_F(TouchTest, BackKeyReachesEveryListenerOfTheRunningSceneHiddenOnesToo) {
     director().applyPendingSwitch();
     handleBackKey();
     EXPECT_THAT(log, ElementsAre("top back"));
+}
+
+TEST_F(TouchTest, HidingStopsDrawingButNotALayersTouchesOrActions) {
+    auto targetedLayer = targeted("targeted", 0, false);
+    auto standardLayer = standard("standard");
+    auto holder = Node::create();
+    scene->addChild(holder);
+    standardLayer->removeFromParent(false);
+    holder->addChild(standardLayer);
+    targetedLayer->setVisible(false);
+    holder->setVisible(false);
+    targetedLayer->runAction(MoveBy::create(0.5f, {50, 0}));
+    int ticks = 0;
+    standardLayer->schedule([&](float) { ++ticks; }, 0.1f, "tick");
+    touch(TouchPhase::Began, 10, 10);
+    EXPECT_THAT(log, ElementsAre("targeted began", "standard all began"));
+    play(1);
+    EXPECT_EQ(targetedLayer->getPositionX(), 50);
+    EXPECT_GE(ticks, 9);
 }
 
 TEST_F(TouchTest, WindowPixelsAreConvertedToTheLogicalScreen) {

@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
 #include "HeroFixture.h"
+#include "core/Format.h"
 #include "engine/widgets/Sprite.h"
 #include "heroes/PackageLayer.h"
 #include "heroes/PackagePopupScene.h"
 #include "ui/DialogViewLayer.h"
+#include "ui/MiniInfoLayer.h"
 
 namespace rpg::herotest {
 namespace {
@@ -169,6 +171,36 @@ TEST_F(PackageTest, TheServerOpensAChestAndBuysWhatIsSold) {
 
     EXPECT_EQ(call("useMatter", gained).optionalText("msg"), "49609") << "a spear is not opened";
     EXPECT_EQ(call("sellMatter", "91").optionalText("msg"), "49001") << "sold already";
+}
+
+}  // namespace
+}  // namespace rpg::herotest
+
+namespace rpg::herotest {
+namespace {
+
+TEST_F(PackageTest, AChestOpensIntoASpearThatIsSoldAgainstTheSampleServer) {
+    serve(30);
+    login([](server::Player& player) { player.items.push_back({"90", "900201", {}, 0}); });
+    PackagePopupScene* screen = open<PackagePopupScene>(ScreenId::Package);
+    answered();
+    PackageLayer& layer = *screen->layer();
+    ASSERT_THAT(layer.items(), SizeIs(1)) << "the chest; the role wears all else";
+    ASSERT_EQ(targetId(layer), "90");
+    const std::string silver = dataManager().user->getSilver();
+
+    tap(*layer.useItem());
+    answered();
+    ASSERT_THAT(layer.items(), SizeIs(1));
+    EXPECT_EQ(layer.items().front()->getName(), "Maple Spear");
+    EXPECT_TRUE(layer.sellItem()->isVisible());
+    EXPECT_EQ(engine::toInt64(dataManager().user->getSilver()), engine::toInt64(silver) + 800);
+
+    tap(*layer.sellItem());
+    answered();
+    EXPECT_THAT(layer.items(), IsEmpty());
+    EXPECT_EQ(engine::toInt64(dataManager().user->getSilver()), engine::toInt64(silver) + 800 + 210);
+    shoot("bag-sold");
 }
 
 }  // namespace

@@ -63,4 +63,17 @@ TEST(Programs, HelpAndBadArgumentsOfBothHosts) {
     }
 }
 
+TEST(Programs, TheBenchHelpsAndRefusesABadArgumentInOneLine) {
+    const std::string path = support::programPath("rpg-bench");
+    const Outcome help = run(path + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("usage: rpg-bench"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("--benchmark_filter"), std::string::npos) << help.output;
+
+    const Outcome bad = run(path + " --frobnicate");
+    EXPECT_NE(bad.status, 0);
+    EXPECT_EQ(lines(bad.output), 1) << bad.output;
+    EXPECT_NE(bad.output.find("--frobnicate"), std::string::npos) << bad.output;
+}
+
 }  // namespace

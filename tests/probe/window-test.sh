@@ -20,7 +20,7 @@ for _ in $(seq 100); do [ -s "$folder/display" ] && break; sleep 0.1; done
 [ -s "$folder/display" ] || { echo "the virtual X server did not start"; exit 1; }
 export DISPLAY=":$(cat "$folder/display")"
 
-"$program" --resources "$folder" --server http://127.0.0.1:1/srv --chat 127.0.0.1 --user "玩家" --size 800x450 &
+"$program" --resources "$folder" --server http://127.0.0.1:1/srv --chat 127.0.0.1 --user "玩家" --size 800x450 2>"$folder/log" &
 game=$!
 window=""
 for _ in $(seq 100); do
@@ -61,6 +61,9 @@ surfaces=0
 touches=1
 typed=hi
 frames=1"
+# The window has no payment service: it says which package was asked for.
+grep -q "payment asked for package 3" "$folder/log" || { echo "no payment line in the log:"; cat "$folder/log"; exit 1; }
+
 seen=$(cat "$folder/probe.txt" 2>/dev/null)
 if [ "$seen" != "$expected" ]; then
     echo "the game saw:"

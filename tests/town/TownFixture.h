@@ -27,6 +27,7 @@
 #include "town/NpcsPath.h"
 #include "town/TownDisplay.h"
 #include "ui/GuideManager.h"
+#include "ui/MiniChatLayer.h"
 
 namespace rpg::towntest {
 
@@ -36,26 +37,40 @@ struct Frame {
     engine::Color4 color;
 };
 
-/// Writes a sheet whose frames stand side by side in one picture, each in its own colour with a darker rim.
+/// Writes a sheet whose frames stand in rows of one picture, each in its own colour with a darker rim.
 inline void writeSheet(const rendertest::TempFolder& folder, const std::string& path,
                        const std::vector<Frame>& frames) {
-    int width = 0;
-    int height = 0;
+    constexpr int kMaxWidth = 2048;
+    struct Place {
+        int x, y;
+    };
+    std::vector<Place> places;
+    int width = 0, height = 0, x = 0, y = 0, rowHeight = 0;
     for (const auto& frame : frames) {
-        width += static_cast<int>(frame.size.width);
-        height = std::max(height, static_cast<int>(frame.size.height));
+        const int w = static_cast<int>(frame.size.width);
+        const int h = static_cast<int>(frame.size.height);
+        if (x > 0 && x + w > kMaxWidth) {
+            y += rowHeight;
+            x = rowHeight = 0;
+        }
+        places.push_back({x, y});
+        x += w;
+        rowHeight = std::max(rowHeight, h);
+        width = std::max(width, x);
+        height = std::max(height, y + rowHeight);
     }
     engine::Image image = rendertest::solid(width, height, {0, 0, 0, 0});
     image.opaque = false;
     std::string xml = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>\n";
-    int x = 0;
-    for (const auto& frame : frames) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const auto& frame = frames[i];
         const int w = static_cast<int>(frame.size.width);
         const int h = static_cast<int>(frame.size.height);
         for (int row = 0; row < h; ++row) {
             for (int column = 0; column < w; ++column) {
                 const bool rim = row < 2 || column < 2 || row >= h - 2 || column >= w - 2;
-                auto* pixel = &image.pixels[static_cast<std::size_t>((row * width + x + column) * 4)];
+                const auto at = static_cast<std::size_t>(((places[i].y + row) * width + places[i].x + column) * 4);
+                auto* pixel = &image.pixels[at];
                 pixel[0] = static_cast<std::uint8_t>(rim ? frame.color.r / 2 : frame.color.r);
                 pixel[1] = static_cast<std::uint8_t>(rim ? frame.color.g / 2 : frame.color.g);
                 pixel[2] = static_cast<std::uint8_t>(rim ? frame.color.b / 2 : frame.color.b);
@@ -63,17 +78,16 @@ inline void writeSheet(const rendertest::TempFolder& folder, const std::string& 
             }
         }
         const std::string size = "{" + std::to_string(w) + "," + std::to_string(h) + "}";
-        xml += "<key>" + frame.name + "</key><dict><key>frame</key><string>{{" + std::to_string(x) + ",0}," + size +
+        xml += "<key>" + frame.name + "</key><dict><key>frame</key><string>{{" + std::to_string(places[i].x) + "," +
+               std::to_string(places[i].y) + "}," + size +
                "}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key>"
                "<string>" +
                size + "</string></dict>\n";
-        x += w;
     }
     const std::string texture = std::filesystem::path(path).stem().string() + ".png";
     xml += "</dict><key>metadata</key><dict><key>textureFileName</key><string>" + texture +
            "</string></dict></dict></plist>\n";
-    const auto folderOf = std::filesystem::path(folder.file(path)).parent_path();
-    std::filesystem::create_directories(folderOf);
+    std::filesystem::create_directories(std::filesystem::path(folder.file(path)).parent_path());
     folder.writePng((std::filesystem::path(path).parent_path() / texture).string(), image);
     engine::writeFile(folder.file(path), xml);
 }
@@ -98,6 +112,9 @@ inline const std::vector<Frame>& interfaceFrames() {
         {"mp_title_disable.png", {120, 40}, {90, 90, 90, 255}},
         {"UI_exit_btn.png", {100, 50}, {160, 40, 40, 255}},
         {"UI_exit_btn_over.png", {100, 50}, {110, 30, 30, 255}},
+        {"chat_all_bg.png", {620, 112}, {40, 40, 110, 200}},
+        {"btn_chat_normal.png", {80, 80}, {40, 150, 90, 255}},
+        {"btn_chat_over.png", {80, 80}, {20, 100, 60, 255}},
     };
     return frames;
 }
@@ -195,6 +212,7 @@ protected:
     }
     void TearDown() override {
         TownDisplay::setMaker({});
+        MiniChatLayer::setInstance(nullptr);
         guide().startGuide(GuideManager::kFinished);
         guide().setCurrentStep(GuideManager::kNoStep);
         SceneTest::TearDown();

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "../battle/BattleFixture.h"
 #include "TownFixture.h"
+#include "battle/FightScene.h"
 #include "core/Screens.h"
 #include "engine/widgets/Menu.h"
+#include "ui/GuideTown.h"
 #include "ui/GuideView.h"
+#include "ui/Town.h"
 
 namespace rpg::towntest {
 namespace {
@@ -387,6 +391,145 @@ TEST_F(TownScene, AMissingTableFailsTheTown) {
     const auto reader = JsonReader::parse(R"({"name":"Hero","mid":"1001","level":"3","story":"30002"})");
     dataManager().user = VUser::init(reader, dataManager().tables);
     EXPECT_EQ(GameScene::create(), nullptr);
+}
+
+}  // namespace
+}  // namespace rpg::towntest
+
+namespace rpg::towntest {
+namespace {
+
+TEST_F(TownScene, ATownDuelAnswerPlaysItsBattleOverTheTown) {
+    enterTown();
+    // The battle's own sheet, as the duel's tests draw it.
+    std::vector<Frame> battleFrames;
+    for (const auto& frame : battletest::battleFrames())
+        battleFrames.push_back(
+            {frame.name, {static_cast<float>(frame.width), static_cast<float>(frame.height)}, frame.color});
+    writeSheet(folder, "ui/pk.plist", battleFrames);
+    std::vector<Frame> shared;
+    for (const auto& frame : battletest::startFrames())
+        shared.push_back(
+            {frame.name, {static_cast<float>(frame.width), static_cast<float>(frame.height)}, frame.color});
+    writeSheet(folder, "ui/ui.plist", shared);
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(folder.file("ui/ui.plist"));
+    const std::string side =
+        R"({"id":"1","name":"Hero","iconId":"42001","level":"3","position":"1","hp":100,"hp_all":100,"skill":[]})";
+    answer(R"({"type":"meetPk","call":1,"pk":{"win":1,"drop":{"silver":"7"},"left":[)" + side + R"(],"right":[)" +
+           side + R"(],"reports":[]}})");
+    wait(2);
+    auto* battle = dynamic_cast<FightScene*>(director().getRunningScene());
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->getReport()->getPlace(), 6);
+    // The chat notice waits for the town to show again.
+    EXPECT_EQ(scene->getCallLine(), "0-,2^Hero beat Bandit!^0\n");
+}
+
+}  // namespace
+}  // namespace rpg::towntest
+
+namespace rpg::towntest {
+namespace {
+
+TEST_F(TownScene, AnAreaWithoutItsArtIsNotEntered) {
+    write("config/scene.txt", std::string(kScenes) + "area^13000^Bare^9^20001^0^0^0^0\n");
+    enterTown();
+    dataManager().loadConfig(Table::Scene);
+    map->switchSence("13000");
+    // The sheet "scene/SC_9.plist" does not exist: the area stays as it was.
+    EXPECT_EQ(dataManager().sceneId, "10000");
+    EXPECT_NE(map->getPortalLayer()->getChildByTag(2), nullptr);
+    EXPECT_EQ(map->getNpcMenu()->getChildren().size(), 2u);
+    map->switchSence("99999");  // no such area
+    EXPECT_EQ(dataManager().sceneId, "10000");
+}
+
+TEST_F(TownScene, ASlowDeviceDrawsOnlyTheGroundAndAsksForNoOne) {
+    director().setFixedFrameTime(1.f / 15);
+    enterTown();
+    EXPECT_FALSE(map->showsOthers());
+    EXPECT_TRUE(bodiesOf("LoginService.getUserRound").empty());
+    EXPECT_TRUE(map->getFarLayer()->getChildren().empty());
+    EXPECT_TRUE(map->getMiddleLayer()->getChildren().empty());
+    EXPECT_NE(map->getGroundLayer()->getChildByTag(1), nullptr);
+    EXPECT_EQ(dataManager().sceneId, "10000");
+}
+
+TEST_F(TownScene, WhatTheDialogsAndTheGuideAskOfTheTown) {
+    enterTown();
+    // A new mount rebuilds the hero and ends his walk.
+    tap(900, 100);
+    ASSERT_TRUE(hero->isMoving());
+    dataManager().user->setCar("3101");
+    town().updateHero();
+    EXPECT_FALSE(hero->isMoving());
+    EXPECT_TRUE(hero->hasCar());
+    EXPECT_EQ(hero->getSpeed(), 300);
+
+    town().setMapTouchEnabled(false);
+    EXPECT_FALSE(map->isTouchEnabled());
+    town().setMapTouchEnabled(true);
+
+    // A story NPC drops in from above.
+    guideTown().comeIn("20003");
+    auto* chief = npcButton(*map, "20003");
+    ASSERT_NE(chief, nullptr);
+    EXPECT_EQ(chief->getPosition(), (engine::Point{1800, 700}));
+    wait(0.6f);
+    EXPECT_EQ(chief->getPosition(), (engine::Point{1800, 160}));
+    EXPECT_EQ(guideTown().mapLayer(), map);
+
+    // The level-up flourish plays once over the hero and goes.
+    const auto children = map->getChildren().size();
+    map->runLevelEffect();
+    EXPECT_EQ(map->getChildren().size(), children + 1);
+    frames(1);  // no animation in this pack: gone at once
+    EXPECT_EQ(map->getChildren().size(), children);
+}
+
+TEST_F(TownScene, AnswersBeforeTheTownIsBuiltWaitForNothing) {
+    const auto reader = JsonReader::parse(R"({"name":"Hero","id":"7001","mid":"1001","level":"3","story":"30002"})");
+    dataManager().user = VUser::init(reader, dataManager().tables);
+    scene = GameScene::create();
+    ASSERT_TRUE(scene);
+    show(scene);
+    ASSERT_FALSE(scene->isRendered());
+    answer(R"({"type":"getUserRound","user":[{"id":"21","name":"Lan","mid":"1001","level":"25"}]})");
+    answer(R"({"type":"onlinePrise","seat":"3","gmid":"90001","info":{"silver":"5"}})");
+    answer(R"({"type":"finish","info":{}})");
+    answer(R"({"type":"playStory","id":"30003"})");
+    EXPECT_EQ(dataManager().user->getStory(), "30003");
+    play(0.1f);
+    EXPECT_TRUE(scene->isRendered());
+    ASSERT_NE(NpcsPath::getInstance(), nullptr);
+}
+
+}  // namespace
+}  // namespace rpg::towntest
+
+namespace rpg::towntest {
+namespace {
+
+TEST_F(TownScene, AtTheFirstFightAnAutoWalkShowsTheSecondHintAndAWalkAsksTheGuide) {
+    enterTown("30002");
+    map->runTo(10000, 900, 150);
+    wait(3);
+    EXPECT_EQ(hero->getPosition(), (engine::Point{900, 150}));
+    EXPECT_FALSE(dataManager().autoWalking);
+    EXPECT_TRUE(showsText(*map->getTalkLayer(), "Talk to me!"));
+    EXPECT_TRUE(bodiesOf("StoryService.fightStory").empty());
+    // Walked there by hand, the same stop asks the guide, which sends the battle.
+    tap(900 + map->getPositionX(), 250);
+    EXPECT_TRUE(map->getTalkLayer()->getChildren().empty());
+    EXPECT_EQ(bodiesOf("StoryService.fightStory").size(), 1u);
+}
+
+TEST_F(TownScene, TheWorldMapIsNotOpenedWithoutItsPicture) {
+    enterTown();
+    std::filesystem::remove(folder.file("ui/map.jpg"));
+    EXPECT_FALSE(pushScreen(ScreenId::World));
+    director().applyPendingSwitch();
+    EXPECT_EQ(director().getRunningScene(), scene.get());
 }
 
 }  // namespace

@@ -102,8 +102,8 @@ TEST_F(TownShots, TheTownAndTheWorldMap) {
     named("Bo")->openTool();
     wait(1);  // the fade has cleared and the buttons have risen
     const auto town = shoot("town");
-    // The ground at the bottom, the far background above it, an NPC's button and the hero's body.
-    EXPECT_TRUE(rendertest::near(rendertest::pixel(town, 512, 40), {150, 120, 80, 255}, 8));
+    // The ground right of the chat strip, the far background above it, an NPC's button and the hero's body.
+    EXPECT_TRUE(rendertest::near(rendertest::pixel(town, 900, 40), {150, 120, 80, 255}, 8));
     EXPECT_TRUE(rendertest::near(rendertest::pixel(town, 512, 520), {120, 160, 210, 255}, 8));
     EXPECT_TRUE(rendertest::near(rendertest::pixel(town, 300, 300), {230, 200, 150, 255}, 8));
     EXPECT_TRUE(rendertest::near(rendertest::pixel(town, 500, 140), {200, 60, 60, 255}, 8));

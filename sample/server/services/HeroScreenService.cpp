@@ -181,16 +181,16 @@ void getHeroInfo(Exchange& ex) {
     out.array("matters", [&](JsonOut& list) {
         for (const Item& item : me.items) {
             list.pushObject([&](JsonOut& one) {
-                // Items are not refined here yet: each stands at its model's first refine level.
-                const std::string refine = ex.world.tables().matter.find(item.mid).text("refineID");
                 one.set("id", item.id)
                     .set("mid", item.mid)
-                    .set("rid", refine.empty() ? std::string("0") : refine)
+                    .set("rid", refineOf(ex.world.tables(), me, item))
                     .set("position", std::to_string(item.heroId.empty() ? 0 : item.slot))
-                    .set("hid", wearer(item.heroId))
-                    .set("stone1", "0")
-                    .set("stone2", "0")
-                    .set("stone3", "0");
+                    .set("hid", wearer(item.heroId));
+                const auto set = me.sockets.find(item.id);
+                for (std::size_t socket = 0; socket < 3; ++socket) {
+                    one.set("stone" + std::to_string(socket + 1),
+                            set == me.sockets.end() ? std::string("0") : set->second[socket]);
+                }
             });
         }
     });

@@ -1,0 +1,78 @@
+// The town and the chat connection: the strip moves into the town, the town's lines go out on it, and a push of
+// another player's move brings him into the area or takes him out.
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "../ui/ChatFixture.h"
+#include "TownFixture.h"
+
+namespace rpg::towntest {
+namespace {
+
+class TownChat : public TownTest {
+protected:
+    /// The strip on the test's own chat server, kept before the town is made, as the game keeps its one strip.
+    void connect() {
+        auto options = MiniChatLayer::sessionOptions();
+        options.host = "127.0.0.1";
+        options.port = far.port();
+        auto strip = MiniChatLayer::create(options);
+        ASSERT_TRUE(strip);
+        MiniChatLayer::setInstance(strip);
+        ASSERT_FALSE(far.accept().empty());
+    }
+
+    /// Frames with a little real time between them, for what the socket thread brings.
+    static bool until(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            director().step(scenetest::kFrame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    uitest::FarEnd far;
+};
+
+TEST_F(TownChat, TheTownCarriesTheStripAndSendsItsLinesOnIt) {
+    connect();
+    enterTown();
+    auto* strip = MiniChatLayer::getInstance();
+    EXPECT_EQ(strip->getParent(), scene.get());
+    EXPECT_EQ(strip->getZOrder(), 8);
+    ASSERT_TRUE(until([&] { return strip->connection().state() == ChatConnection::State::Connected; }));
+
+    dataManager().fubenId = "5";
+    answer(R"({"type":"deleteFuben","id":"7001","exit":1})");
+    EXPECT_EQ(far.readLine(), "2-,f7001-,f5-,1-,1-,3^0-,3^0\n");
+    EXPECT_EQ(dataManager().fubenId, "0");
+
+    answer(R"({"type":"fightStory","call":1})");
+    wait(1.5f);
+    EXPECT_EQ(far.readLine(std::chrono::milliseconds(100)), "");  // not yet
+    wait(1);
+    EXPECT_EQ(far.readLine(), "0-,2^Hero beat Bandit!^0\n");
+}
+
+TEST_F(TownChat, APushOfAnotherPlayersMoveBringsHimInAndTakesHimOut) {
+    connect();
+    enterTown();
+    // A move names the area entered, then the area left.
+    far.write("7^23|1001|30|0|Kai^10000^10300\n");
+    ASSERT_TRUE(until([&] { return named("Kai") != nullptr; }));
+    auto* kai = named("Kai");
+    ASSERT_NE(kai, nullptr);
+    EXPECT_EQ(kai->getPosition(), (engine::Point{50, 30}));
+    far.write("7^24|1001|30|0|Bo^20000^12000\n");  // elsewhere: nobody comes
+    far.write("7^23|1001|30|0|Kai^11000^10000\n");
+    ASSERT_TRUE(until([&] { return kai->isLeaving(); }));
+    EXPECT_EQ(named("Bo"), nullptr);
+}
+
+}  // namespace
+}  // namespace rpg::towntest
