@@ -166,8 +166,8 @@ TEST_F(PackageTest, TheServerOpensAChestAndBuysWhatIsSold) {
     }));
 
     auto sold = call("sellMatter", "91");
-    EXPECT_EQ(sold.requiredObject("info").requiredInt("silver"), 210) << "seven tenths of 300";
-    EXPECT_EQ(silver(), before + 800 + 210);
+    EXPECT_EQ(sold.requiredObject("info").requiredInt("silver"), 224) << "seven tenths of 300 and its refine's 20";
+    EXPECT_EQ(silver(), before + 800 + 224);
 
     EXPECT_EQ(call("useMatter", gained).optionalText("msg"), "49609") << "a spear is not opened";
     EXPECT_EQ(call("sellMatter", "91").optionalText("msg"), "49001") << "sold already";
@@ -199,7 +199,7 @@ TEST_F(PackageTest, AChestOpensIntoASpearThatIsSoldAgainstTheSampleServer) {
     tap(*layer.sellItem());
     answered();
     EXPECT_THAT(layer.items(), IsEmpty());
-    EXPECT_EQ(engine::toInt64(dataManager().user->getSilver()), engine::toInt64(silver) + 800 + 210);
+    EXPECT_EQ(engine::toInt64(dataManager().user->getSilver()), engine::toInt64(silver) + 800 + 224);
     shoot("bag-sold");
 }
 

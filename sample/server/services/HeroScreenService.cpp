@@ -370,7 +370,11 @@ void sellMatter(Exchange& ex) {
     Player& me = ex.me();
     const Item* item = bagItem(ex);
     if (item == nullptr) return ex.refuse(text::kBadRequest);
-    const auto price = static_cast<std::int64_t>(ex.world.tables().matter.find(item->mid).number("price") * kSaleShare);
+    // What the item cost: its model's price and its refine level's.
+    const Tables& tables = ex.world.tables();
+    const double cost =
+        tables.matter.find(item->mid).number("price") + tables.refine.find(refineOf(tables, me, *item)).number("price");
+    const auto price = static_cast<std::int64_t>(cost * kSaleShare);
     std::erase_if(me.items, [id = item->id](const Item& one) { return one.id == id; });
     me.silver += price;
     ex.out().object("info", [&](JsonOut& info) { info.set("silver", price); });
