@@ -9,6 +9,8 @@
 #include "growth/RepairPopupScene.h"
 #include "growth/SkillPopupScene.h"
 #include "growth/StonePopupScene.h"
+#include "heroes/HeroPopupScene.h"
+#include "heroes/PackagePopupScene.h"
 #include "pve/BranchPopup.h"
 #include "pve/FubenScene.h"
 #include "pve/GatePopupScene.h"
@@ -61,9 +63,9 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Branch, "BranchPopup", plain<BranchPopup>},
     {ScreenId::Gate, "GatePopupScene", plain<GatePopupScene>},
     {ScreenId::Tower, "TowerScene", plain<TowerScene>},
-    {ScreenId::Hero, "HeroPopupScene", nullptr},
+    {ScreenId::Hero, "HeroPopupScene", plain<HeroPopupScene>},
     {ScreenId::Zhanli, "ZhanliPopupScene", nullptr},
-    {ScreenId::Package, "PackagePopupScene", nullptr},
+    {ScreenId::Package, "PackagePopupScene", plain<PackagePopupScene>},
     {ScreenId::OtherInfo, "OtherInfoScene", nullptr},
     {ScreenId::Skill, "SkillPopupScene", plain<SkillPopupScene>},
     {ScreenId::Stone, "StonePopupScene", plain<StonePopupScene>},

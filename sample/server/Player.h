@@ -14,15 +14,26 @@ struct Hero {
     std::string id;
     std::string mid;  // row of the NPC table
     int level = 1;
+    int exp = 0;  // experience within the level, for heroes whose level is their own
     int star = 1;
-    int position = 0;  // place in the line-up, 1 to 5; 0 is on the bench
-    std::vector<std::string> skills;
+    int starExp = 0;   // 0 to 100; at 100 the star rank rises
+    int position = 0;  // place in the line-up, 1 to 3; 0 is on the bench
+    std::vector<std::string> skills;  // models of the skills in its slots, in slot order
 };
 
 struct Item {
     std::string id;
     std::string mid;     // row of the item table
     std::string heroId;  // who wears it; empty in the bag
+    int slot = 0;        // the wearer's equipment slot, 1 to 4; 0 until the hero screen gives it one
+};
+
+/// A skill the player owns: in a slot of a hero, or in the skill bag.
+struct SkillCard {
+    std::string id;
+    std::string mid;     // row of the skill table
+    std::string heroId;  // who holds it; empty in the bag
+    int slot = 0;        // 1 to 3 on its hero; 0 in the bag
 };
 
 struct Prisoner {
@@ -60,6 +71,7 @@ struct Player {
 
     std::vector<Hero> heroes;
     std::vector<Item> items;
+    std::vector<SkillCard> skills;  // kept in step with the heroes' skill lists by the hero screen's service
     std::vector<std::string> stones;  // rows of the stone table, in the bag
 
     // The estate.

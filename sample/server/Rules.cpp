@@ -7,6 +7,9 @@ namespace server {
 
 namespace {
 
+// The line-up has three places; later heroes wait on the bench.
+constexpr int kLineUpPlaces = 3;
+
 // A model without a row still fights, with these.
 constexpr Stats kBaseStats = {40, 15, 300, 10, 10, 10};
 
@@ -65,6 +68,12 @@ int combatPower(const Tables& tables, const Player& player) {
         if (hero.position <= 0) continue;
         const Stats stats = statsOf(tables, hero.mid, hero.level, hero.star);
         power += stats.attack + stats.defense + stats.hp / 5 + stats.body + stats.force + stats.sword;
+        // What the hero wears adds its values.
+        for (const Item& item : player.items) {
+            if (item.heroId != hero.id) continue;
+            const rpg::Row model = tables.matter.find(item.mid);
+            power += model.integer("attack") + model.integer("defense") + model.integer("hp") / 5;
+        }
     }
     return static_cast<int>(std::min<std::int64_t>(power, 999999999));
 }
@@ -143,7 +152,7 @@ void grant(const Tables& tables, Player& player, const Reward& reward, JsonOut& 
 
 Hero& recruit(Player& player, std::string mid) {
     int position = 0;
-    for (int place = 1; place <= 5 && position == 0; ++place) {
+    for (int place = 1; place <= kLineUpPlaces && position == 0; ++place) {
         if (std::ranges::none_of(player.heroes, [place](const Hero& hero) { return hero.position == place; }))
             position = place;
     }

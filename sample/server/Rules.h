@@ -25,7 +25,7 @@ struct Stats {
 /// A model's stats at a level and star rank: its NPC row, grown as the parameter rows of its grade and star say.
 Stats statsOf(const Tables& tables, std::string_view mid, int level, int star);
 
-/// The line-up's combat power.
+/// The line-up's combat power: its heroes' stats and what they wear.
 int combatPower(const Tables& tables, const Player& player);
 
 /// The experience needed to leave `level`; 0 at the top level.

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "DialogsFixture.h"
+#include "engine/scene/Director.h"
 #include "engine/widgets/Sprite.h"
+#include "heroes/HeroPopupScene.h"
 #include "ui/DialogViewLayer.h"
 #include "ui/DropViewLayer.h"
 #include "ui/MiniInfoLayer.h"
@@ -33,6 +35,17 @@ protected:
             if (texture && icons[0]->getDisplayFrame() && icons[0]->getDisplayFrame()->texture == texture) return path;
         }
         return "?";
+    }
+
+    /// Whether the look button asked for the hero screen: it was pushed, and is closed again here so that the panel
+    /// beneath takes the next tap, or the screen said it is not in the game.
+    static bool askedForHeroes(const fake::CapturedLog& log) {
+        auto& director = engine::Director::instance();
+        director.applyPendingSwitch();
+        if (dynamic_cast<HeroPopupScene*>(director.getRunningScene()) == nullptr) return log.contains("HeroPopupScene");
+        director.popScene();
+        director.applyPendingSwitch();
+        return true;
     }
 
     DropViewLayer* panel = nullptr;
@@ -88,12 +101,12 @@ TEST_F(DropViewLayerTest, TheLookButtonOpensTheScreenOfTheLastReward) {
     panel->addMaster("1201");
     tap(kLook);
     EXPECT_TRUE(log.contains("MasterPopupScene"));
-    EXPECT_FALSE(log.contains("HeroPopupScene"));
+    EXPECT_FALSE(askedForHeroes(log));
     EXPECT_FALSE(panel->isVisible());
 
     panel->addHero("40001");
     tap(kLook);
-    EXPECT_TRUE(log.contains("HeroPopupScene"));
+    EXPECT_TRUE(askedForHeroes(log));
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(tutorialProbe.played, 0);
 }
@@ -105,12 +118,12 @@ TEST_F(DropViewLayerTest, TheLookButtonCarriesItsTwoTutorialStepsAndWaitsOutAnyO
     panel->addMatter("800001");
     tap(kLook);
     EXPECT_TRUE(panel->isVisible()) << "another step holds the player's input";
-    EXPECT_FALSE(log.contains("HeroPopupScene"));
+    EXPECT_FALSE(askedForHeroes(log));
 
     tutorialProbe.step = 700024;
     tap(kLook);
     EXPECT_EQ(tutorialProbe.played, 1);
-    EXPECT_TRUE(log.contains("HeroPopupScene"));
+    EXPECT_TRUE(askedForHeroes(log));
     EXPECT_FALSE(panel->isVisible());
     // The step it moved on to is the heroes screen's to draw; without that screen the hold ends.
     EXPECT_FALSE(dataManager().guiding);
