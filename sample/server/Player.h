@@ -16,8 +16,8 @@ struct Hero {
     int level = 1;
     int exp = 0;  // experience within the level, for heroes whose level is their own
     int star = 1;
-    int starExp = 0;   // 0 to 100; at 100 the star rank rises
-    int position = 0;  // place in the line-up, 1 to 3; 0 is on the bench
+    int starExp = 0;                  // 0 to 100; at 100 the star rank rises
+    int position = 0;                 // place in the line-up, 1 to 3; 0 is on the bench
     std::vector<std::string> skills;  // models of the skills in its slots, in slot order
 };
 
@@ -71,7 +71,7 @@ struct Player {
 
     std::vector<Hero> heroes;
     std::vector<Item> items;
-    std::vector<SkillCard> skills;  // kept in step with the heroes' skill lists by the hero screen's service
+    std::vector<SkillCard> skills;    // kept in step with the heroes' skill lists by the hero screen's service
     std::vector<std::string> stones;  // rows of the stone table, in the bag
 
     // The estate.

@@ -125,8 +125,8 @@ TEST_F(DropViewLayerTest, TheLookButtonCarriesItsTwoTutorialStepsAndWaitsOutAnyO
     EXPECT_EQ(tutorialProbe.played, 1);
     EXPECT_TRUE(askedForHeroes(log));
     EXPECT_FALSE(panel->isVisible());
-    // The step it moved on to is the heroes screen's to draw; without that screen the hold ends.
-    EXPECT_FALSE(dataManager().guiding);
+    // The step it moved on to is the heroes screen's to draw, and that screen opened: the hold stays for it.
+    EXPECT_TRUE(dataManager().guiding);
 
     tutorialProbe.step = 700030;
     panel->addMaster("1201");
