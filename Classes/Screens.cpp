@@ -6,6 +6,7 @@
 #include "core/Overlays.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "side/ShakePhoneScene.h"
 #include "town/GameScene.h"
 #include "town/HallScene.h"
 #include "town/HomeScene.h"
@@ -74,7 +75,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Escort, "EscortTreasureScene", nullptr},
     {ScreenId::Hotel, "HotelPopupScene", nullptr},
     {ScreenId::Lake, "LakeScene", nullptr},
-    {ScreenId::ShakePhone, "ShakePhoneScene", nullptr},
+    {ScreenId::ShakePhone, "ShakePhoneScene", plain<ShakePhoneScene>},
     {ScreenId::Help, "HelpScene", nullptr},
     {ScreenId::Bug, "BugScene", nullptr},
 };
