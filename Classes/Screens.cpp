@@ -6,6 +6,18 @@
 #include "core/Overlays.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "growth/RepairPopupScene.h"
+#include "growth/SkillPopupScene.h"
+#include "growth/StonePopupScene.h"
+#include "pve/FubenScene.h"
+#include "pve/GatePopupScene.h"
+#include "pvp/HuashanScene.h"
+#include "pvp/OrderScene.h"
+#include "pvp/RankPopupScene.h"
+#include "pvp/ScoreOrderScene.h"
+#include "rewards/ActivitiesScene.h"
+#include "rewards/ChargeLayer.h"
+#include "rewards/GiftPopupScene.h"
 #include "side/ShakePhoneScene.h"
 #include "town/GameScene.h"
 #include "town/HallScene.h"
@@ -44,28 +56,28 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::FubenFight, "FubenFightScene", nullptr},
     {ScreenId::Chat, "ChatScene", plain<ChatScene>},
     {ScreenId::FriendsList, "FriendsListScene", plain<FriendsListScene>},
-    {ScreenId::Fuben, "FubenScene", nullptr},
+    {ScreenId::Fuben, "FubenScene", plain<FubenScene>},
     {ScreenId::Branch, "BranchPopup", nullptr},
-    {ScreenId::Gate, "GatePopupScene", nullptr},
+    {ScreenId::Gate, "GatePopupScene", plain<GatePopupScene>},
     {ScreenId::Tower, "TowerScene", nullptr},
     {ScreenId::Hero, "HeroPopupScene", nullptr},
     {ScreenId::Zhanli, "ZhanliPopupScene", nullptr},
     {ScreenId::Package, "PackagePopupScene", nullptr},
     {ScreenId::OtherInfo, "OtherInfoScene", nullptr},
-    {ScreenId::Skill, "SkillPopupScene", nullptr},
-    {ScreenId::Stone, "StonePopupScene", nullptr},
-    {ScreenId::Repair, "RepairPopupScene", nullptr},
+    {ScreenId::Skill, "SkillPopupScene", plain<SkillPopupScene>},
+    {ScreenId::Stone, "StonePopupScene", plain<StonePopupScene>},
+    {ScreenId::Repair, "RepairPopupScene", plain<RepairPopupScene>},
     {ScreenId::Master, "MasterPopupScene", nullptr},
     {ScreenId::Study, "StudyPopupScene", nullptr},
     {ScreenId::Tech, "TechPopupScene", nullptr},
-    {ScreenId::Rank, "RankPopupScene", nullptr},
-    {ScreenId::Order, "OrderScene", nullptr},
-    {ScreenId::ScoreOrder, "ScoreOrderScene", nullptr},
+    {ScreenId::Rank, "RankPopupScene", plain<RankPopupScene>},
+    {ScreenId::Order, "OrderScene", plain<OrderScene>},
+    {ScreenId::ScoreOrder, "ScoreOrderScene", plain<ScoreOrderScene>},
     {ScreenId::PresentMonarch, "PresentMonarchScene", nullptr},
     {ScreenId::Dizhurandom, "DizhurandomScene", nullptr},
-    {ScreenId::Huashan, "HuashanScene", nullptr},
-    {ScreenId::Activities, "ActivitiesScene", nullptr},
-    {ScreenId::Gift, "GiftPopupScene", nullptr},
+    {ScreenId::Huashan, "HuashanScene", plain<HuashanScene>},
+    {ScreenId::Activities, "ActivitiesScene", plain<ActivitiesScene>},
+    {ScreenId::Gift, "GiftPopupScene", plain<GiftPopupScene>},
     {ScreenId::Shop, "ShopPopupScene", nullptr},
     {ScreenId::Vip, "VipScene", nullptr},
     {ScreenId::Lottery, "LotteryScene", nullptr},
@@ -87,8 +99,13 @@ struct OverlayRow {
     engine::Ref<engine::Layer> (*create)();
 };
 
+template <class T>
+engine::Ref<engine::Layer> layer() {
+    return T::create();
+}
+
 constexpr OverlayRow kOverlays[] = {
-    {OverlayId::Charge, "ChargeLayer", nullptr},
+    {OverlayId::Charge, "ChargeLayer", layer<ChargeLayer>},
     {OverlayId::FirstCharge, "FirstChargeLayer", nullptr},
     {OverlayId::HighGift, "SELevelLayer", nullptr},
 };

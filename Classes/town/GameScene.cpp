@@ -42,6 +42,10 @@ constexpr engine::Point kLoadingPlace{512, 288};
 // Over the map and under the display, the chat strip and the pop-ups.
 constexpr int kPathingMarkZ = 5;
 constexpr int kChatStripZ = 8;
+/// The display, the story's talk, the reward panel and the area switch's fade lie over the chat strip, in that order:
+/// the notice board's close button, the open feature menu, the talk's words and the panel's look button stand where
+/// the strip is.
+constexpr int kOverStripZ = 9;
 constexpr int kGiftBoxZ = 100;
 
 constexpr const char* kFadePicture = "ui/black_bg.jpg";
@@ -127,19 +131,19 @@ void GameScene::render() {
     NpcsPath::setInstance(map);
     map->setAreaListener([this](const std::string& area) { switchSence(area); });
     addChild(map, 0);
-    if (display) addChild(display, 0);
+    if (display) addChild(display, kOverStripZ);
     addChild(map->getPathingMark(), kPathingMarkZ);
     refreshDisplay();
 
     if (auto guide = GuideView::create()) {
         GuideView::setInstance(guide);
-        addChild(guide);
+        addChild(guide, kOverStripZ);
     }
-    if (auto panel = dialogs().setLayer()) addChild(panel);
+    if (auto panel = dialogs().setLayer()) addChild(panel, kOverStripZ);
     hooks_ = std::make_unique<TownHooks>(*this);
 
     fadeLayer_ = engine::Layer::create();
-    addChild(fadeLayer_);
+    addChild(fadeLayer_, kOverStripZ);
 
     // The story's target names the area the player starts in; a row the tables lack leaves the area as it is.
     const Row story = session.getConfig(Table::Story, session.user->getStory());
@@ -231,11 +235,9 @@ void GameScene::onBattle(JsonReader& answer, bool townDuel) {
     }
     const auto call = answer.optionalInt("call");
     const auto storyId = answer.optionalText("id");
-    // The report reads whole, and its reward is merged, before anything else of the answer is applied.
-    engine::Ref<FightScene> duel;
-    if (answer.optionalObject("pk")) duel = makeDuel(answer, townDuel ? duels::kTownDuel : duels::kStoryBattle);
     if (!answer.ok()) return;
 
+    // The check is the player before the battle, and the report's reward adds to it, so the check goes first.
     VUser& player = *session.user;
     if (check) {
         player.setPower(check->power);
@@ -243,6 +245,10 @@ void GameScene::onBattle(JsonReader& answer, bool townDuel) {
         player.setPhysical(check->physical);
         player.setExp(check->exp);
     }
+    // The report reads whole, and only then is its reward merged.
+    engine::Ref<FightScene> duel;
+    if (answer.optionalObject("pk")) duel = makeDuel(answer, townDuel ? duels::kTownDuel : duels::kStoryBattle);
+    if (!answer.ok()) return;
     if (call && (*call == 1 || *call == 2)) {
         const Row story = session.getConfig(Table::Story, player.getStory());
         const Row target = session.getConfig(Table::Target, story.text("target"));
@@ -376,6 +382,7 @@ void GameScene::onGoldNumber(JsonReader& answer) {
     const int gold = answer.requiredInt("gold");
     if (!answer.ok()) return;
     dataManager().user->setGold(DataManager::toString(gold));
+    if (auto* display = TownDisplay::getInstance()) display->updateValue();
 }
 
 }  // namespace rpg

@@ -44,7 +44,7 @@ bool guidingAllows() {
 }  // namespace
 
 void UIView::open(ScreenId screen) {
-    pushScreen(screen);
+    if (!pushScreen(screen)) screenNotOpened();
 }
 
 void UIView::openOverlay(OverlayId overlay, int z) {

@@ -10,6 +10,7 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
 #include "ui/DialogViewLayer.h"
+#include "ui/GuideGate.h"
 #include "ui/Tutorial.h"
 
 namespace rpg {
@@ -122,7 +123,7 @@ void DropViewLayer::menuFindCallback() {
         } else if (dataManager().guiding) {
             return;  // another step holds the player's input
         }
-        pushScreen(ScreenId::Hero);
+        if (!pushScreen(ScreenId::Hero)) screenNotOpened();
     } else if (type_ == MasterScreen) {
         pushScreen(ScreenId::Master);
     }

@@ -29,6 +29,15 @@ bool passGuideGate(const std::vector<int>& steps) {
     return pass(steps);
 }
 
+void screenNotOpened() {
+    auto& session = dataManager();
+    const int in = session.getConfig(Table::Guide, tutorial().currentStep()).integer("in");
+    if (in == static_cast<int>(GuideScene::Town) || in == static_cast<int>(GuideScene::TownNoMenu)) return;
+    session.guiding = false;
+    // The step before it is still drawn over the town, pointing at the button; naming the current step clears it.
+    tutorial().startGuide(tutorial().currentStep());
+}
+
 engine::MenuCallback gated(std::vector<int> steps, engine::MenuCallback action) {
     return [steps = std::move(steps), action = std::move(action)](engine::Node* sender) {
         if (passGuideGate(steps) && action) action(sender);

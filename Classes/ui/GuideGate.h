@@ -22,6 +22,11 @@ namespace rpg {
 bool passGuideGate(std::initializer_list<int> steps);
 bool passGuideGate(const std::vector<int>& steps);
 
+/// What a town button calls when the screen that it opens cannot be made. The step that the button moved on to is
+/// left for that screen to draw, so its hold on the taps would last for good: it ends, and the drawing of the step
+/// before goes, unless the step is the town's own. The step stays current for when the screen can be made.
+void screenNotOpened();
+
 /// A button's call-back behind the gate: `makeButton(..., gated({kShopStep}, [this](Node*) { openShop(); }))`.
 engine::MenuCallback gated(std::vector<int> steps, engine::MenuCallback action);
 

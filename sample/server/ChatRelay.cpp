@@ -275,7 +275,9 @@ void ChatRelay::handleLine(Client& client, std::string_view line) {
         if (op == "1") client.room = roomOf(pieces, 1);
         if (op == "2") client.room.clear();
         const auto kinds = pushKinds(pieces);
-        for (const int kind : std::set<int>(kinds.begin(), kinds.end())) push(client, rooms, kind);
+        // A team's battle is for every member, its leader too: each lobby fetches the report on the push.
+        const bool sender = op == "5";
+        for (const int kind : std::set<int>(kinds.begin(), kinds.end())) push(client, rooms, kind, sender);
     } else if (op == "4" && pieces.size() > 3) {
         const std::string dungeon = roomOf(pieces, 1);
         const std::string team = roomOf(pieces, 2);
@@ -293,10 +295,10 @@ void ChatRelay::handleLine(Client& client, std::string_view line) {
     }
 }
 
-void ChatRelay::push(const Client& from, const std::vector<std::string>& rooms, int kind) {
+void ChatRelay::push(const Client& from, const std::vector<std::string>& rooms, int kind, bool toSender) {
     const std::string line = pushLine(kind);
     for (const auto& other : clients_) {
-        if (other.get() == &from || !other->greeted) continue;
+        if ((other.get() == &from && !toSender) || !other->greeted) continue;
         if (std::find(rooms.begin(), rooms.end(), other->room) != rooms.end()) sendTo(*other, line);
     }
 }

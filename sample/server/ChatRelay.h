@@ -27,7 +27,7 @@ namespace sample {
 /// - 2 the lobby closes: the sender is in no room, and each push K of the line goes to the other clients in its rooms.
 /// - 4 a member is removed: "4-,fDUNGEON-,fTEAM-,MEMBER-,A^0-,B^0". Push A goes to the rest of TEAM, push B to the
 ///   member, who is then in DUNGEON.
-/// - 5 a team's battle: "5-,fTEAM-,K^0". Push K goes to the rest of TEAM.
+/// - 5 a team's battle: "5-,fTEAM-,K^0". Push K goes to everyone in TEAM, the sender too.
 /// A push is the line "K\n". A line longer than `kMaxLine` is dropped whole, and a client whose unsent lines pass
 /// `kMaxBacklog` is let go.
 class ChatRelay {
@@ -80,7 +80,8 @@ private:
     void handleMove(const Move& move);
     void drop(std::size_t index);
     void sendTo(Client& client, std::string_view line);
-    void push(const Client& from, const std::vector<std::string>& rooms, int kind);
+    /// Sends push `kind` to the clients in `rooms`, and to `from` itself only when `toSender`.
+    void push(const Client& from, const std::vector<std::string>& rooms, int kind, bool toSender = false);
 
     int listener_ = -1;
     int wakeRead_ = -1;

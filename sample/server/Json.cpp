@@ -46,6 +46,11 @@ JsonOut& JsonOut::push(std::string_view value) {
     return *this;
 }
 
+JsonOut& JsonOut::push(int number) {
+    value_.PushBack(rapidjson::Value(number), allocator_);
+    return *this;
+}
+
 JsonOut& JsonOut::pushObject(const Fill& fill) {
     rapidjson::Value child(rapidjson::kObjectType);
     JsonOut out(child, allocator_);

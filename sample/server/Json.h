@@ -34,6 +34,7 @@ public:
 
     JsonOut& push(std::string_view text);
     JsonOut& push(const std::string& text) { return push(std::string_view(text)); }
+    JsonOut& push(int number);
     JsonOut& pushObject(const Fill& fill);
     JsonOut& pushArray(const Fill& fill);
 

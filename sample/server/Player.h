@@ -2,7 +2,9 @@
 
 // What the server keeps of one player: the role, its resources, its heroes and its estate.
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,36 @@ struct Player {
     bool highGiftTaken = false;
     bool firstRecharge = false;
     std::int64_t branchEnd = -1;  // -1: no branch run
+
+    // Growth: each skill's progress toward its next level (of 10000), by skill id, and each item's refine row, by
+    // item id, for those that have moved on from where they started.
+    std::map<std::string, int, std::less<>> skillProcess;
+    std::map<std::string, std::string, std::less<>> refines;
+    // The stones set in each item's three sockets, by item id; "0" is an empty socket.
+    std::map<std::string, std::array<std::string, 3>, std::less<>> sockets;
+    int stoneMakes = 0;  // makes on the server's day `stoneMakeDay`
+    std::int64_t stoneMakeDay = 0;
+    // The gift pop-up and the events.
+    std::int64_t cardDay = -1;            // the server's day that `cards` were dealt
+    std::vector<std::string> cards;       // by card: the reward row it gave, "0" while face down
+    std::vector<std::string> tasksTaken;  // growth tasks whose reward was taken, by id
+    std::int64_t vipGiftDay = -1;         // the server's day the VIP gift was last taken
+    std::vector<std::string> codesUsed;   // gift codes redeemed
+    std::vector<std::string> eventSteps;  // event steps claimed, as "event.step"
+    int sevenDaysTaken = 0;               // gifts of the seven-day run taken, one a day
+    std::int64_t sevenDayLast = -1;       // the server's day the last of them was taken
+    std::int64_t signInMonth = -1;        // the server's month (30 days) of `signIns`
+    int signIns = 0;
+    std::int64_t signInLast = -1;       // the server's day of the last sign-in
+    std::vector<int> signInTiersTaken;  // sign-in gifts taken this month, by tier 1 to 5
+    // The arena ranking.
+    int arenaRank = 0;  // 0: not on the ladder yet
+    int arenaScore = 0;
+    int arenaFights = 0;  // challenges used on the server's day `arenaDay`
+    int arenaBought = 0;  // challenges bought that day
+    std::int64_t arenaDay = -1;
+    int giftRank = 0;  // the rank the day's gift is for, the rank held as the day began
+    bool rankGiftTaken = false;
 
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 

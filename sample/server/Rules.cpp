@@ -60,7 +60,7 @@ Stats statsOf(const Tables& tables, std::string_view mid, int level, int star) {
 }
 
 int combatPower(const Tables& tables, const Player& player) {
-    std::int64_t power = 0;
+    std::int64_t power = growthPower(tables, player);
     for (const Hero& hero : player.heroes) {
         if (hero.position <= 0) continue;
         const Stats stats = statsOf(tables, hero.mid, hero.level, hero.star);
@@ -154,6 +154,32 @@ Hero& recruit(Player& player, std::string mid) {
     hero.position = position;
     player.heroes.push_back(std::move(hero));
     return player.heroes.back();
+}
+
+int growthPower(const Tables& tables, const Player& player) {
+    std::int64_t power = 0;
+    for (const Hero& hero : player.heroes) {
+        if (hero.position <= 0) continue;
+        for (const std::string& skill : hero.skills) power += tables.skill.find(skill).integer("weili");
+        for (const Item& item : player.items) {
+            if (item.heroId != hero.id) continue;
+            const rpg::Row refine = tables.refine.find(refineOf(tables, player, item));
+            power += refine.integer("attack") + refine.integer("defense") + refine.integer("hp") / 5;
+            const auto set = player.sockets.find(item.id);
+            if (set == player.sockets.end()) continue;
+            for (const std::string& stone : set->second) {
+                const rpg::Row row = tables.stone.find(stone);
+                power += row.integer("attack") + row.integer("defense") + row.integer("hp") / 5;
+            }
+        }
+    }
+    return static_cast<int>(std::min<std::int64_t>(power, 999999999));
+}
+
+std::string refineOf(const Tables& tables, const Player& player, const Item& item) {
+    const auto reached = player.refines.find(item.id);
+    if (reached != player.refines.end()) return reached->second;
+    return tables.matter.find(item.mid).text("refineID");
 }
 
 }  // namespace server

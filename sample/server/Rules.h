@@ -53,6 +53,13 @@ Reward rewardOf(const Tables& tables, std::string_view dropId);
 /// that the client merges and shows: the gains, and the experience and level that result.
 void grant(const Tables& tables, Player& player, const Reward& reward, JsonOut& out);
 
+/// What growth adds to the line-up's combat power: its heroes' skills, and the refining of what they wear and the
+/// stones set in it.
+int growthPower(const Tables& tables, const Player& player);
+
+/// An item's refine row: the one it has reached, or its model's first.
+std::string refineOf(const Tables& tables, const Player& player, const Item& item);
+
 /// Adds a hero of that model at the player's level, on the first free place of the line-up.
 Hero& recruit(Player& player, std::string mid);
 

@@ -14,10 +14,11 @@ struct TableFile {
 };
 
 constexpr TableFile kFiles[] = {
-    {"story", &Tables::story, true},  {"story2", &Tables::story2, false}, {"target", &Tables::target, true},
-    {"npc", &Tables::npc, true},      {"level", &Tables::level, true},    {"param", &Tables::param, false},
-    {"drop", &Tables::drop, false},   {"matter", &Tables::matter, false}, {"skill", &Tables::skill, false},
-    {"scene", &Tables::scene, false}, {"car", &Tables::car, false},       {"stone", &Tables::stone, false},
+    {"story", &Tables::story, true},    {"story2", &Tables::story2, false}, {"target", &Tables::target, true},
+    {"npc", &Tables::npc, true},        {"level", &Tables::level, true},    {"param", &Tables::param, false},
+    {"drop", &Tables::drop, false},     {"matter", &Tables::matter, false}, {"skill", &Tables::skill, false},
+    {"scene", &Tables::scene, false},   {"car", &Tables::car, false},       {"stone", &Tables::stone, false},
+    {"refine", &Tables::refine, false},
 };
 
 std::vector<std::string> names(std::string_view line) {

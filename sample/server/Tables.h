@@ -24,6 +24,7 @@ struct Tables {
     rpg::ConfigTable scene;   // town areas
     rpg::ConfigTable car;     // mounts
     rpg::ConfigTable stone;   // stones
+    rpg::ConfigTable refine;  // refine levels: "duan", "silver" (the next refine's price), the bonuses
 
     /// The three lists of the name file: surnames, male and female given names.
     std::vector<std::string> surnames, maleNames, femaleNames;

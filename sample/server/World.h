@@ -7,9 +7,11 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "sample/server/Player.h"
@@ -58,6 +60,8 @@ public:
     /// The others who walk in a town area: players last seen there, and some of the rivals.
     std::vector<const Player*> walkersIn(std::string_view area, const Player& except) const;
     const std::vector<Player*>& rivals() const { return rivals_; }
+    /// Every account, in the order it was opened: rivals first, then players.
+    std::deque<Player>& players() { return players_; }
 
     /// The story step after `story`, or `story` itself at the end of the story.
     std::string nextStory(std::string_view story) const;
@@ -65,6 +69,15 @@ public:
     /// The waiting time of an online reward step, and the parameter row that names its reward.
     std::int64_t onlineWait(int step) const;
     std::string onlineRow(int step) const;
+
+    /// What a service keeps beside the players (the open dungeon teams, say): one object of each type, made on first
+    /// use and living as long as the world.
+    template <class T>
+    T& serviceState() {
+        auto& slot = serviceStates_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
 
 private:
     Player& add(Player player);
@@ -84,6 +97,7 @@ private:
     std::map<std::string, std::string, std::less<>> sessions_;  // session id to player id
     std::vector<Player*> rivals_;
     int lastUid_ = 10000;
+    std::map<std::type_index, std::shared_ptr<void>> serviceStates_;
 };
 
 }  // namespace server

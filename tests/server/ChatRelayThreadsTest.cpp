@@ -163,6 +163,9 @@ TEST_F(ChatRelayThreads, DungeonRoomLinesPushToTheRoomsThatTheyName) {
     event = joiner.next();
     ASSERT_TRUE(event);
     EXPECT_EQ(event->kind, rpg::kTeamBattleFought);
+    event = leader.next();
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->kind, rpg::kTeamBattleFought) << "the leader watches the battle too";
 
     leader.say(ChatLine::removeMember("20001", "77", "1002"));
     event = joiner.next();

@@ -150,7 +150,7 @@ TEST_F(HomeSceneTest, BuildingsOpenFromTheLevelOfTheirLockRows) {
     EXPECT_EQ(shown<HomeScene>(), home);
 
     // A building whose screen the game does not have yet does nothing.
-    tap(*home->plaque(Gate));
+    tap(*home->plaque(Pavilion));
     advance(0.1f);
     EXPECT_EQ(shown<HomeScene>(), home);
 

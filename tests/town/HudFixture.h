@@ -131,23 +131,36 @@ protected:
     }
     void tapButton(HudButton button) { tapOn(*view->getButton(button)); }
 
-    /// The class name of the running scene, as the screen table names screens.
-    static std::string runningName() {
-        const engine::Scene* running = director().getRunningScene();
-        if (running == nullptr) return {};
+    /// The class name of a node, as the screen and layer tables name them.
+    static std::string className(const engine::Node& node) {
         int status = 0;
         const std::unique_ptr<char, decltype(&std::free)> name(
-            abi::__cxa_demangle(typeid(*running).name(), nullptr, nullptr, &status), &std::free);
-        std::string full = status == 0 && name ? name.get() : typeid(*running).name();
+            abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status), &std::free);
+        std::string full = status == 0 && name ? name.get() : typeid(node).name();
         return full.substr(full.rfind(':') + 1);
+    }
+    /// The class name of the running scene.
+    static std::string runningName() {
+        const engine::Scene* running = director().getRunningScene();
+        return running == nullptr ? std::string() : className(*running);
     }
 
     /// Taps `button` and tells which screen or offer the tap asked for: the one now running over the town, the one
     /// that the game does not have yet, or "" when nothing was asked.
     std::string opens(engine::Node& button) {
         fake::CapturedLog log;
+        const auto before = view->getChildren();
         tapOn(button);
         director().step(0);
+        // An offer laid over the display is taken off again, and the map gets its touches back.
+        for (const auto& child : view->getChildren()) {
+            if (std::find(before.begin(), before.end(), child) != before.end()) continue;
+            const auto offer = child;
+            std::string name = className(*offer);
+            offer->removeFromParent();
+            map->setTouchEnabled(true);
+            return name;
+        }
         if (director().getRunningScene() != scene.get()) {
             std::string name = runningName();
             director().popScene();

@@ -6,6 +6,7 @@
 #include "TownFixture.h"
 #include "battle/FightScene.h"
 #include "core/Screens.h"
+#include "engine/base/Strings.h"
 #include "engine/widgets/Menu.h"
 #include "ui/GuideTown.h"
 #include "ui/GuideView.h"
@@ -415,8 +416,16 @@ TEST_F(TownScene, ATownDuelAnswerPlaysItsBattleOverTheTown) {
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile(folder.file("ui/ui.plist"));
     const std::string side =
         R"({"id":"1","name":"Hero","iconId":"42001","level":"3","position":"1","hp":100,"hp_all":100,"skill":[]})";
-    answer(R"({"type":"meetPk","call":1,"pk":{"win":1,"drop":{"silver":"7"},"left":[)" + side + R"(],"right":[)" +
-           side + R"(],"reports":[]}})");
+    const std::string silver = dataManager().user->getSilver();
+    // The check is the player before the battle; the reward adds to it, and its "exp" is the new total.
+    answer(R"({"type":"meetPk","call":1,"ck":{"power":"40","level":"3","physical":"9","exp":"77"},)"
+           R"("pk":{"win":1,"drop":{"silver":"7","power":30,"exp":190},"left":[)" +
+           side + R"(],"right":[)" + side + R"(],"reports":[]}})");
+    const auto& player = *dataManager().user;
+    EXPECT_EQ(player.getPower(), "70");
+    EXPECT_EQ(player.getExp(), 190);
+    EXPECT_EQ(player.getPhysical(), "9");
+    EXPECT_EQ(engine::toInt64(player.getSilver()), engine::toInt64(silver) + 7);
     wait(2);
     auto* battle = dynamic_cast<FightScene*>(director().getRunningScene());
     ASSERT_NE(battle, nullptr);

@@ -126,7 +126,7 @@ TEST_F(UIViewNavigation, TheEstateAndRepairCompleteEachOfTheirSteps) {
 TEST_F(UIViewNavigation, AnOfferThatCannotBeMadeLeavesTheTownItsTouches) {
     // The offers are not part of the game yet: nothing is laid over the display.
     const auto children = view->getChildren().size();
-    for (const HudButton button : {HudButton::Recharge, HudButton::FirstCharge, HudButton::HighGift}) {
+    for (const HudButton button : {HudButton::FirstCharge, HudButton::HighGift}) {
         tapButton(button);
         EXPECT_TRUE(map->isTouchEnabled());
     }

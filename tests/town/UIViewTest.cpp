@@ -273,15 +273,23 @@ TEST_F(UIViewFeatureMenu, TheTutorialOpensItAndTheDungeonButtonClosesItEvenWhenC
     EXPECT_FALSE(menu().isMarkedClosed());
     EXPECT_EQ(menu().getPosition(), (engine::Point{180, -3}));
 
+    // The button also opens the dungeon lobby over the town; the town's actions wait until it is back.
+    engine::Director& director = engine::Director::instance();
+    engine::Scene* const town = director.getRunningScene();
+    const auto backFromTheLobby = [&] {
+        if (director.getRunningScene() != town) director.popScene();
+    };
     tapButton(HudButton::Fuben);
     EXPECT_TRUE(menu().isMarkedClosed());
-    wait(0.5f);
+    backFromTheLobby();
+    wait(0.6f);
     EXPECT_EQ(menu().getPosition(), (engine::Point{1000, -3}));
 
     const float turned = view->getButton(HudButton::Main)->getRotation();
     tapButton(HudButton::Fuben);
     EXPECT_EQ(menu().numberOfRunningActions(), 1);
-    wait(0.5f);
+    backFromTheLobby();
+    wait(0.6f);
     EXPECT_FLOAT_EQ(view->getButton(HudButton::Main)->getRotation(), turned + 360);
 }
 

@@ -112,6 +112,8 @@ TEST_F(DropViewLayerTest, TheLookButtonCarriesItsTwoTutorialStepsAndWaitsOutAnyO
     EXPECT_EQ(tutorialProbe.played, 1);
     EXPECT_TRUE(log.contains("HeroPopupScene"));
     EXPECT_FALSE(panel->isVisible());
+    // The step it moved on to is the heroes screen's to draw; without that screen the hold ends.
+    EXPECT_FALSE(dataManager().guiding);
 
     tutorialProbe.step = 700030;
     panel->addMaster("1201");

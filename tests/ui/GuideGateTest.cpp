@@ -13,7 +13,8 @@ constexpr const char* kGuide =
     "holds^700008^4^1^4^700009^1^Buy^100^100\n"
     "holds^700009^5^1^4^0^0^0^0^0\n"
     "free^700050^5^0^4^700051^0^0^0^0\n"
-    "free^700051^5^0^4^0^0^0^0^0\n";
+    "free^700051^5^0^4^0^0^0^0^0\n"
+    "town^700021^4^1^1^700022^1^Heroes^790^65\n";
 
 constexpr engine::Point kButtonAt{400, 300};  // a 64 x 64 frame
 
@@ -84,6 +85,21 @@ TEST_F(GuideGateTest, AfterTheLastStepEveryButtonWorksAgain) {
     tapButton();
     tapButton();
     EXPECT_EQ(acted, 2);
+}
+
+TEST_F(GuideGateTest, AScreenThatCannotBeMadeEndsTheHoldOfTheStepItWasToDraw) {
+    guide().startGuide(700008);  // drawn on the shop
+    ASSERT_TRUE(dataManager().guiding);
+    ASSERT_NE(guide().getLayer()->getParent(), nullptr);
+    screenNotOpened();
+    EXPECT_FALSE(dataManager().guiding);
+    EXPECT_EQ(guide().getLayer()->getParent(), nullptr);
+    EXPECT_EQ(guide().currentStep(), 700008) << "kept for when the screen can be made";
+
+    guide().startGuide(700021);  // the town's own step holds on
+    screenNotOpened();
+    EXPECT_TRUE(dataManager().guiding);
+    EXPECT_NE(guide().getLayer()->getParent(), nullptr);
 }
 
 }  // namespace

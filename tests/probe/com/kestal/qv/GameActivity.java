@@ -9,7 +9,7 @@ public class GameActivity {
     static GameActivity current;
 
     boolean closed;
-    private int packageBought = -1;
+    int packageBought = -1;
 
     public static Object getActivity() {
         return current;

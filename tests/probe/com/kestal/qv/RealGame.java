@@ -45,6 +45,11 @@ final class RealGame {
     private static final float[] NAME_BAND = {400, 60};
     private static final float[] CONFIRM = {835, 77};
     private static final float[] CLOSE_BUTTON = {514 + 60, 160 + 24};
+    private static final float[] GOLD_BUTTON = {330 + 28, 495 + 14};
+    // The buy button of the sixth gold package (the second of the right column), and the board's close button.
+    private static final int SIXTH_PACKAGE = 5;
+    private static final float[] SIXTH_BUY = {310 + 400 + 40, 420 - 106 + 24};
+    private static final float[] BOARD_EXIT = {850 + 40, 4 + 20};
 
     // What a name field could hold before the run types its own: a random name of a few characters.
     private static final int CLEARING_DELETES = 16;
@@ -194,6 +199,7 @@ final class RealGame {
         GameActivity.check(login.answer().contains("\"name\":\"" + NAME + "\""), "the server knows the role by its "
                 + "name: " + login.answer());
         renderFor(game, DELIVERY_SECONDS);
+        buyGold(game, relay);
 
         // Away and back, then a new surface: the game goes on, with a keep-alive asleep beside it.
         game.nativePause();
@@ -204,6 +210,20 @@ final class RealGame {
         for (int i = 0; i < 5; i++) GameActivity.check(game.nativeRender(), "frames run on the new surface");
         GameActivity.check(!game.closed, "nothing closed the game");
         GameActivity.check(relay.count("LoginService.checkUser") == 1, "no second opening asked again");
+    }
+
+    /** In the town: the gold button opens the packages, a buy button hands its package to the activity, and the
+     * board's close asks the server for the gold that was paid for. */
+    private static void buyGold(GameActivity game, Relay relay) throws Exception {
+        tap(game, GOLD_BUTTON);
+        renderFor(game, 0.3);
+        tap(game, SIXTH_BUY);
+        GameActivity.check(game.packageBought == SIXTH_PACKAGE,
+                "the sixth package's buy button calls buyGold(" + SIXTH_PACKAGE + "), not " + game.packageBought);
+        tap(game, BOARD_EXIT);
+        GameActivity.check(renderUntil(game, () -> relay.answered("GoldService.getGoldNumber") != null, ANSWER_SECONDS),
+                "closing the board after a buy asks for the gold");
+        renderFor(game, DELIVERY_SECONDS);
     }
 
     /** The server is closed: its notice shows, and its button is the way out. */

@@ -1,0 +1,22 @@
+#include "growth/GrowthRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Strings.h"
+
+namespace rpg {
+
+int skillPercent(std::string_view process) {
+    return std::clamp(engine::toInt(process) / 100, 0, 100);
+}
+
+bool completesLevel(double addProcess, int process) {
+    if (!(addProcess >= 1)) return false;
+    const auto step = static_cast<long long>(addProcess);
+    const double at = static_cast<double>(process);
+    if (kSkillLevelProcess % step != 0) return at >= std::floor(kSkillLevelProcess / addProcess) * addProcess;
+    return at >= kSkillLevelProcess - addProcess;
+}
+
+}  // namespace rpg

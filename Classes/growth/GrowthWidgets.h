@@ -1,0 +1,41 @@
+#pragma once
+
+// What the growth screens' panels build alike: a label added where it stays, the value lines of a piece of
+// equipment, and the pair of page arrows.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Label;
+class Menu;
+class MenuItemImage;
+class Node;
+}  // namespace engine
+
+namespace rpg {
+
+class VMatter;
+
+/// A black line of the game's font added to `parent`; null when it cannot be made.
+engine::Label* addLabel(engine::Node& parent, std::string_view text, float size, engine::Point at,
+                        engine::Color3 colour = engine::kBlack);
+
+/// The item's attack, defense and health, each with its refine bonus, as "caption +value"; only those that the item
+/// has a base value of.
+std::vector<std::string> itemValueLines(const VMatter& item);
+
+struct PageArrows {
+    engine::MenuItemImage* back = nullptr;
+    engine::MenuItemImage* forward = nullptr;
+};
+
+/// The back arrow (the forward one mirrored) and the forward arrow, added to `menu`; both start disabled.
+PageArrows addPageArrows(engine::Menu& menu, engine::Point back, engine::Point forward, std::function<void()> onBack,
+                         std::function<void()> onForward);
+
+}  // namespace rpg
