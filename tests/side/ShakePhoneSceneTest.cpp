@@ -85,10 +85,7 @@ TEST_F(ShakePhone, AShakeDuelsUntilTheLingRunsOut) {
     EXPECT_EQ(screen->messageLabel()->getString(), list);
 
     shoot("side-shake");
-    // The dungeon screens' sheet, which this screen loads too, comes with them.
-    std::vector<std::string> missing = missingResources();
-    std::erase(missing, "missing file: ui/fb_popup.plist");
-    EXPECT_TRUE(missing.empty()) << missing.front();
+    EXPECT_TRUE(missingResources().empty()) << missingResources().front();
 }
 
 TEST_F(ShakePhone, ARefusedDuelChangesNothing) {
