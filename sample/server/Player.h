@@ -68,6 +68,7 @@ struct Player {
     int storyLosses = 0;  // battles lost in a row at the current story step
     std::string car = "0";
     std::string area;  // the town area last entered
+    int ling = 20;     // tokens for the lake's contests and the shake duels
 
     std::vector<Hero> heroes;
     std::vector<Item> items;
