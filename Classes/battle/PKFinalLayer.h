@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ResultPanel.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -36,18 +37,14 @@ public:
     /// The exit: a story battle's result goes to the tutorial or the story, then the battle closes.
     void menuEnterCallback();
 
-    engine::MenuItem* getExitButton() const { return exit_; }
-    engine::Node* getLinesLayer() const { return lines_; }
-    engine::Node* getItemsLayer() const { return items_; }
+    engine::MenuItem* getExitButton() const { return panel_.exit(); }
+    engine::Node* getLinesLayer() const { return panel_.lines(); }
+    engine::Node* getItemsLayer() const { return panel_.items(); }
     engine::Label* getEmptyLabel() const { return empty_; }
 
 private:
-    void addItems();
-
     const VPKData* report_ = nullptr;
-    engine::MenuItem* exit_ = nullptr;
-    engine::Node* lines_ = nullptr;
-    engine::Node* items_ = nullptr;
+    ResultPanel panel_;
     engine::Label* empty_ = nullptr;
 };
 
