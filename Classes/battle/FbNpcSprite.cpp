@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/BattleMath.h"
+#include "battle/FighterBody.h"
 #include "battle/FubenRules.h"
 #include "core/DataManager.h"
 #include "core/JsonReader.h"
@@ -123,14 +124,7 @@ void FbNpcSprite::setHp(int now, int full, int end) {
 }
 
 void FbNpcSprite::play(const std::string& suffix, bool forever) {
-    if (body_ == nullptr) return;
-    auto animation = animatePacker().getAnimate(mid_ + suffix);
-    if (!animation) return;
-    if (forever) {
-        body_->runAction(engine::RepeatForever::create(std::move(animation)));
-    } else {
-        body_->runAction(std::move(animation));
-    }
+    playFighterAnimation(body_, mid_, suffix, forever);
 }
 
 void FbNpcSprite::stopBody() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/FighterBody.h"
 #include "core/DataManager.h"
 #include "engine/actions/Actions.h"
 #include "ui/AnimatePacker.h"
@@ -52,14 +53,7 @@ bool PKNpcSprite::setNpc(std::string_view model) {
 }
 
 void PKNpcSprite::play(std::string_view suffix, bool forever) {
-    if (body_ == nullptr) return;
-    auto animation = animatePacker().getAnimate(model_ + std::string(suffix));
-    if (!animation) return;
-    if (forever) {
-        body_->runAction(engine::RepeatForever::create(std::move(animation)));
-    } else {
-        body_->runAction(std::move(animation));
-    }
+    playFighterAnimation(body_, model_, std::string(suffix), forever);
 }
 
 void PKNpcSprite::stopBody() {
