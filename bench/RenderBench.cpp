@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "bench/Summary.h"
 #include "engine/base/Files.h"
 #include "engine/render/FrameGeometry.h"
 #include "engine/render/GlRenderer.h"
@@ -365,6 +367,12 @@ private:
 
 constexpr const char* kUsage =
     "usage: rpg-bench [--benchmark_... options]\n"
+    "       rpg-bench --summary [--resources DIR] [--tour FILE]\n"
+    "\n"
+    "--summary runs the game against the sample server and prints its measures, one a line as name, figure,\n"
+    "limit and ok or over, and exits non-zero when one is over. DIR is the sample pack (../resources beside this\n"
+    "program unless given) and FILE the tour whose peak memory is measured.\n"
+    "\n"
     "Draws one busy town frame (three full-screen backgrounds two screens wide, 300 sprites and 50 labels) through\n"
     "this engine's renderer and through SDL2's own GL ES 2 renderer, both without a display, checks that the two\n"
     "frames match, times both and says which took longer. It exits non-zero when the frames differ or a renderer\n"
@@ -375,11 +383,28 @@ constexpr const char* kUsage =
 BENCHMARK(drawOurs)->Name(kOursName)->Unit(benchmark::kMillisecond);
 BENCHMARK(drawSdl)->Name(kSdlName)->Unit(benchmark::kMillisecond);
 
+// The folder of this program, where its sibling programs are.
+std::string programFolder() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : self.parent_path().string();
+}
+
 int main(int argc, char** argv) {
+    bool summary = false;
+    bench::SummaryOptions options;
+    options.programs = programFolder();
+    options.resources = options.programs + "/../resources";
+    options.tour = RPG_SOURCE_DIR "/tests/journeys/tour.txt";
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") std::fputs(kUsage, stdout);  // the library lists its flags next
+        if (argument == "--empty-context") return bench::runEmptyContext();
+        if (argument == "--summary") summary = true;
+        if ((argument == "--resources" || argument == "--tour") && i + 1 < argc)
+            (argument == "--tour" ? options.tour : options.resources) = argv[++i];
     }
+    if (summary) return bench::runSummary(options);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     const int differing = compareFrames();

@@ -80,7 +80,20 @@ std::shared_ptr<GlTexture> GlTexture::fromImage(Image image, std::string source)
     return texture;
 }
 
+namespace {
+std::size_t liveTextures = 0;
+}  // namespace
+
+std::size_t GlTexture::liveCount() {
+    return liveTextures;
+}
+
+GlTexture::GlTexture() {
+    ++liveTextures;
+}
+
 GlTexture::~GlTexture() {
+    --liveTextures;
     if (name_ != 0 && generation_ == glContextGeneration()) glDeleteTextures(1, &name_);
 }
 

@@ -2,6 +2,7 @@
 
 // A texture that uploads itself to GL when first drawn, and again after the GL surface is re-created.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ public:
     static std::shared_ptr<GlTexture> fromImage(Image image, std::string source);
 
     ~GlTexture() override;
+    /// How many textures exist now, in memory or in GL. Main thread only.
+    static std::size_t liveCount();
     GlTexture(const GlTexture&) = delete;
     GlTexture& operator=(const GlTexture&) = delete;
 
@@ -46,7 +49,7 @@ public:
     void touchRows(int first, int last);
 
 private:
-    GlTexture() = default;
+    GlTexture();
 
     std::string source_;
     Image image_;  // empty once a file's texture is uploaded

@@ -31,4 +31,11 @@ void TextureCache::clear() {
     textures_.clear();
 }
 
+std::vector<std::string> TextureCache::paths() const {
+    std::vector<std::string> paths;
+    paths.reserve(textures_.size());
+    for (const auto& entry : textures_) paths.push_back(entry.first);
+    return paths;
+}
+
 }  // namespace engine

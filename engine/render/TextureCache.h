@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -25,6 +26,8 @@ public:
     void purgeUnused();
     void clear();
     std::size_t size() const { return textures_.size(); }
+    /// The paths of the cached textures, in order.
+    std::vector<std::string> paths() const;
 
 private:
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;

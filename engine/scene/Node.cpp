@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 std::uint64_t nextArrival = 0;
+std::size_t liveNodes = 0;
 
 }  // namespace
 
@@ -21,9 +22,16 @@ Ref<Node> Node::create() {
     return std::make_shared<Node>();
 }
 
-Node::Node() = default;
+std::size_t Node::liveCount() {
+    return liveNodes;
+}
+
+Node::Node() {
+    ++liveNodes;
+}
 
 Node::~Node() {
+    --liveNodes;
     Director& director = Director::instance();
     if (listedForActions_ || !actions_.empty()) director.actionManager().forget(*this);
     if (listedForTimers_ || listedForUpdate_) director.scheduler().forget(*this);

@@ -2,6 +2,7 @@
 
 // The scene graph's element: a placed, scaled, rotated box with children, actions and timers.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,9 @@ public:
     virtual ~Node();
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
+
+    /// How many nodes exist now: what a screen leaves behind when it closes shows here. Main thread only.
+    static std::size_t liveCount();
 
     // Hierarchy. Equal z draws in the order children were added; tag 0 is a tag like any other.
     void addChild(Ref<Node> child);

@@ -52,6 +52,8 @@ public:
     int lastPackageBought() const { return lastPackage_; }
 
     GameRunner& runner() { return *runner_; }
+    /// The offscreen surface, to make current again after another context was.
+    engine::OffscreenContext& context() { return *context_; }
 
     void closeGame() override;
     void buyGold(int package) override;
