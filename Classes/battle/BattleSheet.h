@@ -1,9 +1,10 @@
 #pragma once
 
 // The battle sheet "ui/pk.plist" held for the life of a battle scene: the arena, the displays, the result panels and
-// the fighters' shadows draw from it.
+// the fighters' shadows draw from it. The fighters' own sheets, loaded for the battle, go with it.
 
 #include <string>
+#include <vector>
 
 namespace rpg {
 
@@ -22,7 +23,11 @@ public:
     void release();
 
 private:
+    /// Lets go of the animation files whose sheets the battle loaded: a fighter's model is some 8 MB of pixels.
+    void releaseAnimationsLoadedSince() const;
+
     std::string path_;
+    std::vector<std::string> sheetsBefore_;
     bool loadedHere_ = false;
     bool released_ = false;
 };

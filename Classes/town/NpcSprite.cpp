@@ -62,10 +62,16 @@ bool NpcSprite::init() {
     return true;
 }
 
-void NpcSprite::play(engine::Sprite* sprite, const std::string& name) {
+void NpcSprite::play(engine::Sprite* sprite, const std::string& name) const {
     if (sprite == nullptr) return;
     sprite->stopAllActions();
-    if (auto animate = animatePacker().getAnimate(name)) sprite->runAction(engine::RepeatForever::create(animate));
+    auto animate = animatePacker().getAnimate(name);
+    if (!animate && sprite == bodySprite_.get()) {
+        // A battle that showed the same model lets go of its animations when it ends; they load again.
+        animatePacker().loadAnimations(dataManager().findResPath("npc/animation/" + model_ + ".xml"));
+        animate = animatePacker().getAnimate(name);
+    }
+    if (animate) sprite->runAction(engine::RepeatForever::create(std::move(animate)));
 }
 
 void NpcSprite::setNpc(const VUser& record, bool own) {

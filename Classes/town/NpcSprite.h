@@ -63,7 +63,7 @@ public:
 
 private:
     /// Starts the named animation on `sprite` for ever, after stopping what it played.
-    static void play(engine::Sprite* sprite, const std::string& name);
+    void play(engine::Sprite* sprite, const std::string& name) const;
     void face(float scaleX);
 
     engine::Ref<engine::Layer> toolsLayer_;

@@ -256,8 +256,11 @@ void NpcsPath::sortByDepth() {
     }
     if (sorted) return;
     const auto order = rules::depthOrder(ys);
+    std::vector<std::pair<engine::Node*, int>> zs;
+    zs.reserve(order.size());
     for (std::size_t rank = 0; rank < order.size(); ++rank)
-        characterLayer_->reorderChild(characters[order[rank]], static_cast<int>(rank));
+        zs.emplace_back(characters[order[rank]], static_cast<int>(rank));
+    characterLayer_->reorderChildren(zs);
 }
 
 void NpcsPath::update(float) {

@@ -103,6 +103,16 @@ void AnimatePacker::loadAnimations(const std::string& path) {
     }
 }
 
+void AnimatePacker::unloadAnimations(const std::string& path) {
+    const auto xml = engine::readFile(path);
+    if (!xml) return;
+    const auto file = AnimateFile::parse(*xml);
+    if (!file) return;
+    for (const auto& record : file->animates) engine::AnimationCache::instance().removeAnimationByName(record.name);
+    auto& frames = engine::SpriteFrameCache::instance();
+    for (const auto& sheet : file->plists) frames.removeSpriteFramesFromFile(engine::siblingPath(path, sheet));
+}
+
 engine::Ref<engine::Animate> AnimatePacker::getAnimate(std::string_view name) const {
     const auto& cache = engine::AnimationCache::instance();
     if (!cache.contains(name)) return nullptr;

@@ -42,6 +42,9 @@ public:
     /// Loads the sheets and registers the animations of a file; a name registered before is replaced. A missing or
     /// unreadable file registers nothing. Frames no loaded sheet has are left out.
     void loadAnimations(const std::string& path);
+    /// Forgets the animations and the sheets of a file that was loaded. Sprites that show one of its frames keep
+    /// that frame and its picture; asking for one of its animations gives null until the file is loaded again.
+    void unloadAnimations(const std::string& path);
     /// A new action that plays the named animation once; null when no animation has that name.
     engine::Ref<engine::Animate> getAnimate(std::string_view name) const;
 };

@@ -128,6 +128,14 @@ bool SpriteFrameCache::isSheetLoaded(std::string_view sheetPath) const {
     return sheets_.find(sheetPath) != sheets_.end();
 }
 
+std::vector<std::string> SpriteFrameCache::loadedSheets() const {
+    std::vector<std::string> paths;
+    paths.reserve(sheets_.size());
+    for (const auto& [path, sheet] : sheets_) paths.push_back(path);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 void SpriteFrameCache::clear() {
     sheets_.clear();
     names_.clear();

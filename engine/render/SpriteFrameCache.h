@@ -33,6 +33,8 @@ public:
     /// Null when no loaded sheet has the name; logs nothing.
     std::shared_ptr<const SpriteFrame> spriteFrameByName(std::string_view name) const;
     bool isSheetLoaded(std::string_view sheetPath) const;
+    /// The paths of the loaded sheets, sorted.
+    std::vector<std::string> loadedSheets() const;
     void clear();
 
 private:

@@ -127,6 +127,15 @@ void Node::reorderChild(Node* child, int z) {
     insertChild(std::move(keep));
 }
 
+void Node::reorderChildren(std::span<const std::pair<Node*, int>> zs) {
+    for (const auto& [child, z] : zs) {
+        if (!child || child->parent_ != this) continue;
+        child->z_ = z;
+        child->arrival_ = nextArrival++;
+    }
+    sortChildren();
+}
+
 void Node::sortChildren() {
     std::sort(children_.begin(), children_.end(), [](const Ref<Node>& a, const Ref<Node>& b) {
         return a->z_ != b->z_ ? a->z_ < b->z_ : a->arrival_ < b->arrival_;

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -60,6 +62,8 @@ public:
     const std::vector<Ref<Node>>& getChildren() const { return children_; }
     Node* getParent() const { return parent_; }
     void reorderChild(Node* child, int z);
+    /// Gives many children their z at once, in this order, with one sort: for reordering a crowd every frame.
+    void reorderChildren(std::span<const std::pair<Node*, int>> zs);
     int getZOrder() const { return z_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }

@@ -37,6 +37,8 @@ std::string error(std::string_view textId) {
 
 GameServer::GameServer(World world) : world_(std::move(world)), http_(std::make_unique<httplib::Server>()) {
     http_->set_payload_max_length(kLargestBody);
+    // An answer goes out as soon as it is written, not after the client's delayed acknowledgement of its headers.
+    http_->set_tcp_nodelay(true);
     // The library would share the port with any other listener; a port in use must be an error instead.
     http_->set_socket_options([](auto socket) {
         const int yes = 1;

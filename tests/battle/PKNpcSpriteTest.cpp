@@ -1,4 +1,9 @@
+#include <optional>
+
 #include "BattleFixture.h"
+#include "battle/BattleSheet.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "ui/AnimatePacker.h"
 
 namespace rpg::battletest {
 
@@ -71,6 +76,28 @@ TEST_F(BattleTest, AFighterWalksStrikesAndFalls) {
     // Without its shadow there is no fighter.
     engine::SpriteFrameCache::instance().removeSpriteFrameByName("npc_shadow.png");
     EXPECT_FALSE(PKNpcSprite::create());
+}
+
+TEST_F(BattleTest, ABattleLetsGoOfTheModelsItLoadedAndAFighterLeftStandingLoadsItsOwnAgain) {
+    PKNpcSprite* before = standing(*town, {300, 100}, "m1");
+    std::optional<BattleSheet> sheet;
+    sheet.emplace();
+    PKNpcSprite* during = standing(*town, {600, 100}, "m2");
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(during, nullptr);
+    sheet->release();
+
+    auto& frames = engine::SpriteFrameCache::instance();
+    EXPECT_TRUE(animatePacker().getAnimate("m1run"));
+    EXPECT_TRUE(frames.isSheetLoaded(art.root() + "npc/animation/m1.plist"));
+    EXPECT_FALSE(animatePacker().getAnimate("m2run"));
+    EXPECT_FALSE(frames.isSheetLoaded(art.root() + "npc/animation/m2.plist"));
+    // The fighter still shows its picture, and its next move finds its animations again.
+    ASSERT_NE(during->getBody(), nullptr);
+    EXPECT_TRUE(during->getBody()->getDisplayFrame());
+    during->runTo({700, 100}, 1);
+    EXPECT_TRUE(animatePacker().getAnimate("m2run"));
+    EXPECT_GT(during->getBody()->numberOfRunningActions(), 0);
 }
 
 }  // namespace rpg::battletest

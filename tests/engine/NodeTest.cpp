@@ -41,6 +41,22 @@ TEST_F(NodeTest, ChildrenDrawByZThenInTheOrderAddedAndHiddenOnesNot) {
     EXPECT_THAT(drawOrder(*root), ElementsAre(3, 1, 5, 4, 2, 6, 7));
 }
 
+TEST_F(NodeTest, ReorderingManyChildrenAtOnceEndsAsReorderingThemOneByOne) {
+    auto once = Node::create(), byOne = Node::create();
+    for (Node* root : {once.get(), byOne.get()}) {
+        for (int id = 1; id <= 4; ++id) root->addChild(Box::create(id));
+    }
+    auto stranger = Box::create(9);
+    const auto child = [](Node& root, int index) { return root.getChildren()[static_cast<std::size_t>(index)].get(); };
+    const std::vector<std::pair<Node*, int>> zs = {{child(*once, 2), 0}, {child(*once, 0), 1}, {stranger.get(), 0}};
+    once->reorderChildren(zs);
+    byOne->reorderChild(child(*byOne, 2), 0);
+    byOne->reorderChild(child(*byOne, 0), 1);
+    EXPECT_THAT(drawOrder(*once), ElementsAre(2, 4, 3, 1));
+    EXPECT_EQ(drawOrder(*once), drawOrder(*byOne));
+    EXPECT_EQ(stranger->getParent(), nullptr);
+}
+
 TEST_F(NodeTest, TagZeroIsARealTagAndRemovingByTagFindsIt) {
     auto root = Node::create();
     auto zero = Node::create();
