@@ -22,6 +22,7 @@
 #include "rewards/ActivitiesScene.h"
 #include "rewards/ChargeLayer.h"
 #include "rewards/GiftPopupScene.h"
+#include "rewards/ShopPopupScene.h"
 #include "side/ShakePhoneScene.h"
 #include "town/GameScene.h"
 #include "town/HallScene.h"
@@ -82,7 +83,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Huashan, "HuashanScene", plain<HuashanScene>},
     {ScreenId::Activities, "ActivitiesScene", plain<ActivitiesScene>},
     {ScreenId::Gift, "GiftPopupScene", plain<GiftPopupScene>},
-    {ScreenId::Shop, "ShopPopupScene", nullptr},
+    {ScreenId::Shop, "ShopPopupScene", plain<ShopPopupScene>},
     {ScreenId::Vip, "VipScene", nullptr},
     {ScreenId::Lottery, "LotteryScene", nullptr},
     {ScreenId::Tour, "TourPopupScene", nullptr},
