@@ -23,6 +23,7 @@
 #include "rewards/ChargeLayer.h"
 #include "rewards/GiftPopupScene.h"
 #include "rewards/ShopPopupScene.h"
+#include "rewards/VipScene.h"
 #include "side/ShakePhoneScene.h"
 #include "town/GameScene.h"
 #include "town/HallScene.h"
@@ -84,7 +85,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Activities, "ActivitiesScene", plain<ActivitiesScene>},
     {ScreenId::Gift, "GiftPopupScene", plain<GiftPopupScene>},
     {ScreenId::Shop, "ShopPopupScene", plain<ShopPopupScene>},
-    {ScreenId::Vip, "VipScene", nullptr},
+    {ScreenId::Vip, "VipScene", plain<VipScene>},
     {ScreenId::Lottery, "LotteryScene", nullptr},
     {ScreenId::Tour, "TourPopupScene", nullptr},
     {ScreenId::Pavillion, "PavillionPopupScene", nullptr},
