@@ -21,7 +21,9 @@
 #include "pvp/ScoreOrderScene.h"
 #include "rewards/ActivitiesScene.h"
 #include "rewards/ChargeLayer.h"
+#include "rewards/FirstChargeLayer.h"
 #include "rewards/GiftPopupScene.h"
+#include "rewards/SELevelLayer.h"
 #include "rewards/ShopPopupScene.h"
 #include "rewards/VipScene.h"
 #include "side/ShakePhoneScene.h"
@@ -112,8 +114,8 @@ engine::Ref<engine::Layer> layer() {
 
 constexpr OverlayRow kOverlays[] = {
     {OverlayId::Charge, "ChargeLayer", layer<ChargeLayer>},
-    {OverlayId::FirstCharge, "FirstChargeLayer", nullptr},
-    {OverlayId::HighGift, "SELevelLayer", nullptr},
+    {OverlayId::FirstCharge, "FirstChargeLayer", layer<FirstChargeLayer>},
+    {OverlayId::HighGift, "SELevelLayer", layer<SELevelLayer>},
 };
 
 const ScreenRow* rowOf(ScreenId id) {
