@@ -146,12 +146,15 @@ TEST_F(ShopPopupSceneTest, OnlyTheShopsOwnTutorialStepsHoldItsExit) {
     tutorialAt(700009, true);
     ShopPopupScene* shop = openShop();
     ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(guide().getLayer()->getParent(), shop) << "the shop draws its step once its counts are in";
+    shoot("shop-tutorial");
     tapExit();
     EXPECT_EQ(shown<ShopPopupScene>(), shop) << "a step of the shop's own holds its exit";
     buy(*shop, kSilver);
     EXPECT_EQ(guide().currentStep(), 700010);
     buy(*shop, kSoul);
     EXPECT_EQ(guide().currentStep(), 700011);
+    shoot("shop-tutorial-exit");
     EXPECT_THAT(requestsOf("ShopService.buy"), SizeIs(2));
     tapExit();
     answered();
