@@ -14,20 +14,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
-/// A layer under the offers that counts the touches that reach it.
-class Beneath final : public engine::Layer {
-public:
-    bool init() {
-        setTargetedTouch(0, true);
-        return true;
-    }
-    bool touchBegan(const engine::Touch&) override {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
-};
-
 /// The town's side of the offers: whether its map takes touches.
 class MapTouch final : public Town {
 public:
