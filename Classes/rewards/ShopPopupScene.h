@@ -17,7 +17,8 @@ namespace rpg {
 
 class ShopPopupScene : public PopupScreen {
 public:
-    /// The buttons' tags and the kinds that a purchase sends: 1 silver, 2 martial soul, 3 stamina.
+    /// One row a kind; the kind, 1 silver, 2 martial soul or 3 stamina, is its buy button's tag and what a purchase
+    /// sends.
     static constexpr int kRows = 3;
 
     static engine::Ref<ShopPopupScene> create();
