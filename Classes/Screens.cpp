@@ -21,7 +21,11 @@
 #include "pvp/ScoreOrderScene.h"
 #include "rewards/ActivitiesScene.h"
 #include "rewards/ChargeLayer.h"
+#include "rewards/FirstChargeLayer.h"
 #include "rewards/GiftPopupScene.h"
+#include "rewards/SELevelLayer.h"
+#include "rewards/ShopPopupScene.h"
+#include "rewards/VipScene.h"
 #include "side/ShakePhoneScene.h"
 #include "town/GameScene.h"
 #include "town/HallScene.h"
@@ -82,8 +86,8 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Huashan, "HuashanScene", plain<HuashanScene>},
     {ScreenId::Activities, "ActivitiesScene", plain<ActivitiesScene>},
     {ScreenId::Gift, "GiftPopupScene", plain<GiftPopupScene>},
-    {ScreenId::Shop, "ShopPopupScene", nullptr},
-    {ScreenId::Vip, "VipScene", nullptr},
+    {ScreenId::Shop, "ShopPopupScene", plain<ShopPopupScene>},
+    {ScreenId::Vip, "VipScene", plain<VipScene>},
     {ScreenId::Lottery, "LotteryScene", nullptr},
     {ScreenId::Tour, "TourPopupScene", nullptr},
     {ScreenId::Pavillion, "PavillionPopupScene", nullptr},
@@ -110,8 +114,8 @@ engine::Ref<engine::Layer> layer() {
 
 constexpr OverlayRow kOverlays[] = {
     {OverlayId::Charge, "ChargeLayer", layer<ChargeLayer>},
-    {OverlayId::FirstCharge, "FirstChargeLayer", nullptr},
-    {OverlayId::HighGift, "SELevelLayer", nullptr},
+    {OverlayId::FirstCharge, "FirstChargeLayer", layer<FirstChargeLayer>},
+    {OverlayId::HighGift, "SELevelLayer", layer<SELevelLayer>},
 };
 
 const ScreenRow* rowOf(ScreenId id) {

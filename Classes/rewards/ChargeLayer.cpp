@@ -47,6 +47,12 @@ constexpr int kPriceWord = 40323;
 
 constexpr int kBaseRate = 10;
 
+// The offers' dialog: two halves of one frame, the right one mirrored, from x 270 to 869 and y 140 to 420.
+constexpr engine::Size kHalfSize{300, 280};
+constexpr engine::Point kLeftHalfAt{270, 140};
+constexpr engine::Point kRightHalfAt{569, 140};
+constexpr engine::Point kOfferCloseAt{800, 380};
+
 void addPanel(engine::Node& board, const char* frame, engine::Size size, engine::Point corner, float scaleX = 1) {
     auto panel = makePanel(frame, size, {});
     if (!panel) return;
@@ -87,6 +93,38 @@ bool ChargeLayer::initBoard() {
     auto exitMenu = engine::Menu::create();
     exitMenu->addChild(std::move(exit));
     addChild(std::move(exitMenu));
+    return true;
+}
+
+void ChargeLayer::initOfferDialog() {
+    setTargetedTouch(engine::kMenuTouchPriority, true);
+    for (const bool right : {false, true}) {
+        auto half = engine::Sprite::createWithFrameName("dialog_bg.png");
+        if (!half) continue;
+        const engine::Size size = half->getContentSize();
+        if (size.width <= 0 || size.height <= 0) continue;
+        half->setAnchorPoint({right ? 1.0f : 0.0f, 0});
+        half->setScaleX((right ? -kHalfSize.width : kHalfSize.width) / size.width);
+        half->setScaleY(kHalfSize.height / size.height);
+        half->setPosition(right ? kRightHalfAt : kLeftHalfAt);
+        addChild(std::move(half));
+    }
+}
+
+engine::Ref<engine::MenuItemImage> ChargeLayer::makeOfferClose() {
+    return makeButton("btn_scclose_normal.png", "btn_scclose_over.png", kOfferCloseAt,
+                      [this](engine::Node* sender) { menuExitCallback(sender); });
+}
+
+bool ChargeLayer::addOfferMenu(engine::Ref<engine::MenuItemImage> close, engine::Ref<engine::MenuItemImage> action) {
+    if (!close || !action) {
+        clearTargetedTouch();
+        return false;
+    }
+    auto menu = engine::Menu::create();
+    menu->addChild(std::move(close));
+    menu->addChild(std::move(action));
+    addChild(std::move(menu));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/scene/Scene.h"
+#include "engine/widgets/MenuItem.h"
 
 namespace rpg {
 
@@ -52,6 +53,13 @@ protected:
     /// The modal touch handler comes first, so that the menus, registered after it at the same priority, are asked
     /// before it; the background and the close button, which every offer has.
     bool initBoard();
+    /// The offers' common part: the modal touch handler, then a dialog of two mirrored halves in the middle.
+    void initOfferDialog();
+    /// The offers' close button, which calls `menuExitCallback`; null when its frame is missing.
+    engine::Ref<engine::MenuItemImage> makeOfferClose();
+    /// Puts the offer's close and action buttons in one menu; when either is missing it gives up the touches instead
+    /// and says so, so that an offer which cannot work is not shown.
+    bool addOfferMenu(engine::Ref<engine::MenuItemImage> close, engine::Ref<engine::MenuItemImage> action);
 
 private:
     bool bought_ = false;

@@ -131,6 +131,12 @@ struct Player {
     int giftRank = 0;  // the rank the day's gift is for, the rank held as the day began
     bool rankGiftTaken = false;
 
+    // The shop: what each of its rows has sold on the server's day `shopDay`.
+    int shopSilver = 0;
+    int shopSoul = 0;
+    int shopStamina = 0;
+    std::int64_t shopDay = -1;
+
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 
     bool hasRole() const { return !name.empty(); }

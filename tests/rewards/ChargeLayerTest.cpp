@@ -11,20 +11,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
-/// A layer under the board that counts the touches that reach it.
-class Beneath final : public engine::Layer {
-public:
-    bool init() {
-        setTargetedTouch(0, true);
-        return true;
-    }
-    bool touchBegan(const engine::Touch&) override {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
-};
-
 class ChargeLayerTest : public RewardsTest {
 protected:
     /// A plain scene stands for the town, with a layer that would take any touch the board lets through.

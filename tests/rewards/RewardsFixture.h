@@ -1,8 +1,8 @@
 #pragma once
 
 // What the reward screens' tests share with the estate's: the sample pack, the sample server in the process or a
-// server that answers what the test gives it, real taps on stepped game time. Besides: the task table, drags, and a
-// host that records the payments asked of it.
+// server that answers what the test gives it, real taps on stepped game time. Besides: the task table, drags, a host
+// that records the payments asked of it, and a layer that tells whether a modal board let a touch through.
 
 #include <vector>
 
@@ -17,6 +17,20 @@ public:
     void closeGame() override {}
     void buyGold(int package) override { packages.push_back(package); }
     std::vector<int> packages;
+};
+
+/// A layer under a board or an offer that counts the touches that reach it.
+class Beneath final : public engine::Layer {
+public:
+    bool init() {
+        setTargetedTouch(0, true);
+        return true;
+    }
+    bool touchBegan(const engine::Touch&) override {
+        ++touches;
+        return true;
+    }
+    int touches = 0;
 };
 
 class RewardsTest : public estatetest::EstateTest {

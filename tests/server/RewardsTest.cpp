@@ -37,4 +37,23 @@ TEST(Rewards, TheLevelThirtyTwoGiftIsForThatLevelAndOnlyOnce) {
     EXPECT_EQ(text(served.call(role, "LoginService.getHighGift", role.uid), "msg"), "49017");
 }
 
+TEST(Rewards, TheShopCountsEachRowsSalesForTheDayAndRefusesWhatCannotBePaid) {
+    Served served;
+    const Role role = served.newRole("phone-1", "Hero");
+    served.change(role, [](server::Player& player) { player.gold = 35; });
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(text(served.call(role, "ShopService.buy", role.uid + ",3"), "kind"), "3");
+    const auto info = served.call(role, "ShopService.getShopInfo", role.uid);
+    EXPECT_EQ(text(info, "social"), "3");
+    EXPECT_EQ(text(info, "silver"), "0");
+    // Stamina cost 5, 10 and 15: the fourth would cost 20 and the player has 5 left.
+    EXPECT_EQ(text(served.call(role, "ShopService.buy", role.uid + ",3"), "msg"), "41002");
+    EXPECT_EQ(text(served.call(role, "ShopService.buy", role.uid + ",7"), "msg"), "49001");
+
+    const auto silver = served.call(role, "ShopService.buy", role.uid + ",1");
+    EXPECT_EQ(silver["count"].GetInt(), 1);
+    EXPECT_EQ(text(silver["info"], "gold"), "-2");
+    served.wait(24 * 3600);
+    EXPECT_EQ(text(served.call(role, "ShopService.getShopInfo", role.uid), "social"), "0") << "a new day";
+}
+
 }  // namespace servertest

@@ -124,7 +124,9 @@ TEST_F(UIViewNavigation, TheEstateAndRepairCompleteEachOfTheirSteps) {
 }
 
 TEST_F(UIViewNavigation, AnOfferThatCannotBeMadeLeavesTheTownItsTouches) {
-    // The offers are not part of the game yet: nothing is laid over the display.
+    // Without their close button the offers could not be left again, so they are not made: nothing is laid over
+    // the display.
+    engine::SpriteFrameCache::instance().removeSpriteFrameByName("btn_scclose_normal.png");
     const auto children = view->getChildren().size();
     for (const HudButton button : {HudButton::FirstCharge, HudButton::HighGift}) {
         tapButton(button);

@@ -498,6 +498,25 @@ void parchmentPicture(cairo_t* cr, double w, double h, const std::string& seed) 
     cairo_stroke(cr);
 }
 
+/// Parchment with three stalls side by side, each with a dark board at the top for its name.
+void shopPicture(cairo_t* cr, double w, double h, const std::string& seed) {
+    parchmentPicture(cr, w, h, seed);
+    const double unit = w / 1024;
+    for (const double left : {120.0, 410.0, 700.0}) {
+        const double x = left * unit;
+        const double width = 250 * unit;
+        roundedRect(cr, x, h * 0.14, width, h * 0.72, 10 * unit);
+        setColour(cr, palette::parchmentDeep.alpha(0.55));
+        cairo_fill_preserve(cr);
+        setColour(cr, palette::wood);
+        cairo_set_line_width(cr, 3 * unit);
+        cairo_stroke(cr);
+        roundedRect(cr, x + 8 * unit, h * 0.13, width - 16 * unit, h * 0.11, 8 * unit);
+        setColour(cr, palette::wood);
+        cairo_fill(cr);
+    }
+}
+
 }  // namespace
 
 bool paintScenery(Canvas& c, const Picture& p, std::string& error) {
@@ -515,6 +534,8 @@ bool paintScenery(Canvas& c, const Picture& p, std::string& error) {
         createPicture(cr, w, h);
     } else if (style == "parchment") {
         parchmentPicture(cr, w, h, p.name);
+    } else if (style == "shop") {
+        shopPicture(cr, w, h, p.name);
     } else if (style == "hall" || style == "stable") {
         parchmentPicture(cr, w, h, p.name);
         Theme theme = themeNamed(style == "hall" ? "capital" : "autumn");
