@@ -399,6 +399,7 @@ void DizhurandomScene::showResult(const JsonReader& drop) {
         lostLabel_->setString(line);
     }
     if (const auto conti = drop.optionalText("conti")) setStreak(*conti);
+    contiLabel_->setVisible(false);  // the panel comes to rest over it
     resultLayer_->setPosition(kResultHidden);
     resultLayer_->runAction(engine::MoveTo::create(kResultSlide, kResultShown));
 }

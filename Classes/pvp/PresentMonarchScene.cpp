@@ -82,6 +82,9 @@ constexpr engine::Point kAttackAt{80, 5};
 constexpr float kTileBackY = 15;
 constexpr float kTileBackWidth = 80;
 
+// The strip is taller than the space below the pyramid: it lies under the rows, above the backdrop.
+constexpr int kChatZ = -1;
+
 constexpr int kAttackCost = 5;
 constexpr int kAttackMenuPriority = 1;
 constexpr float kReloadDelay = 1.0f;
@@ -197,7 +200,7 @@ bool PresentMonarchScene::init() {
 
 void PresentMonarchScene::onEnter() {
     PopupScreen::onEnter();
-    MiniChatLayer::showIn(*this, kChromeZ - 1);
+    MiniChatLayer::showIn(*this, kChatZ);
     if (requested_) return;  // back from a duel the seats shown are the local copies
     send(Request::forPlayer("MengzhuService.getMengzhuInfo"));
     tableView_->setVisible(true);

@@ -44,6 +44,7 @@ TEST_F(DizhurandomSceneTest, APlayerJoinsFightsHisThreeDuelsAndClaimsTheReward) 
     EXPECT_FALSE(contest->fightLayer()->isVisible());
     EXPECT_TRUE(contest->selectHintLabel()->isVisible());
     EXPECT_TRUE(contest->selectItem()->isVisible());
+    (void)shoot("rob-select");
 
     tap(*contest->selectItem());
     answered();
@@ -75,6 +76,7 @@ TEST_F(DizhurandomSceneTest, APlayerJoinsFightsHisThreeDuelsAndClaimsTheReward) 
         if (duel < 3) {
             EXPECT_EQ(contest->cooldownLabel()->getString(), text(40331) + toTime(20));
             EXPECT_TRUE(contest->cooldownLabel()->isVisible());
+            if (duel == 2) (void)shoot("rob-battle");
             clock += 20;
             advance(20);
             EXPECT_FALSE(contest->cooldownLabel()->isVisible());
@@ -94,6 +96,7 @@ TEST_F(DizhurandomSceneTest, APlayerJoinsFightsHisThreeDuelsAndClaimsTheReward) 
     EXPECT_EQ(results[1], text(40318) + "3" + text(40324));
     EXPECT_EQ(results[2], text(40319) + "0" + text(40324));
     EXPECT_EQ(contest->contiLabel()->getString(), text(40325) + "3" + text(40326));
+    (void)shoot("rob-result");
 
     const std::string silver = dataManager().user->getSilver();
     engine::MenuItem* claim = buttonOf(*contest->resultLayer(), "btn_lqjl_normal.png");
