@@ -330,6 +330,7 @@ void PresentMonarchScene::menuPresentCallback() {
 void PresentMonarchScene::menuGetGiftCallback() {
     send(Request::forPlayer("MengzhuService.giftMengzhu"));
     giftAvailable_ = false;
+    giftButton_->setEnabled(false);
     updata();
 }
 

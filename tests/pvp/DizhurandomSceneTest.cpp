@@ -76,6 +76,15 @@ TEST_F(DizhurandomSceneTest, APlayerJoinsFightsHisThreeDuelsAndClaimsTheReward) 
         if (duel < 3) {
             EXPECT_EQ(contest->cooldownLabel()->getString(), text(40331) + toTime(20));
             EXPECT_TRUE(contest->cooldownLabel()->isVisible());
+            if (duel == 1) {
+                // Too early: the server refuses, and the button comes back.
+                advance(0.5f);
+                tap(*contest->pkItem());
+                answered();
+                EXPECT_EQ(duelShown(), nullptr);
+                EXPECT_TRUE(contest->pkItem()->isEnabled());
+                EXPECT_EQ(contest->winLabel()->getString(), text(40318) + "1" + text(40324));
+            }
             if (duel == 2) (void)shoot("rob-battle");
             clock += 20;
             advance(20);
