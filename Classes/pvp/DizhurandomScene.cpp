@@ -112,14 +112,6 @@ constexpr float kChallengeCooldown = 0.5f;
 constexpr float kCloseAfterClaim = 3.0f;
 constexpr const char* kTick = "contest tick";
 
-engine::Label* addLabel(engine::Node& parent, const std::string& text, float size, engine::Point at,
-                        engine::Color3 colour = engine::kBlack) {
-    auto label = makeLabel(text, size, at, colour);
-    engine::Label* raw = label.get();
-    if (label) parent.addChild(std::move(label));
-    return raw;
-}
-
 engine::Label* addBoxed(engine::Node& parent, float size, engine::Size box, engine::Point at, engine::Color3 colour) {
     auto label = engine::Label::create({}, kFont, size, box, engine::TextAlign::Center, engine::VerticalAlign::Center);
     if (!label) return nullptr;
@@ -139,14 +131,8 @@ engine::Layer* addLayer(engine::Node& parent, bool visible = true) {
     return raw;
 }
 
-/// One side's contestants as read from the answer, before they are shown.
-struct Side {
-    std::vector<Puser> users;
-    std::uint32_t wins = 0;
-};
-
-Side readSide(const JsonReader& list) {
-    Side side;
+DizhurandomScene::Side readSide(const JsonReader& list) {
+    DizhurandomScene::Side side;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const JsonReader one = list[i];
         if (!one.isObject()) {
@@ -190,7 +176,7 @@ bool DizhurandomScene::init() {
 
     for (const Picture& picture : kSelectPictures)
         if (auto sprite = makePicture(picture.frame, picture.at)) selectLayer_->addChild(std::move(sprite));
-    selectHintLabel_ = addLabel(*selectLayer_, data.text(kSelectHint), 33, kSelectHintAt);
+    selectHintLabel_ = pvp::addLabel(*selectLayer_, data.text(kSelectHint), 33, kSelectHintAt);
     countdownLabel_ = addBoxed(*selectLayer_, 27, kCountdownBox, kCountdownAt, engine::kBlack);
     auto selectMenu = engine::Menu::create();
     if (auto item = makeButton("btn_sjzy_normal.png", "btn_sjzy_over.png", kSelectAt,
@@ -203,15 +189,15 @@ bool DizhurandomScene::init() {
 
     for (const Frame& frame : kFightFrames) pvp::addStretched(*fightLayer_, "grid_frame.png", frame.size, frame.corner);
     for (const auto& [text, at] : {std::pair{kFirstSide, kFirstHeadingAt}, std::pair{kSecondSide, kSecondHeadingAt}})
-        if (auto* heading = addLabel(*fightLayer_, data.text(text), 32, at)) heading->setAnchorPoint({0.5f, 0});
-    for (const engine::Point at : kShareCaptionAt) addLabel(*fightLayer_, data.text(kShare), 30, at, kBlue);
-    sideLabel_ = addLabel(*fightLayer_, "", 30, kSideAt, kBlue);
-    winLabel_ = addLabel(*fightLayer_, "", 25, kWinAt);
-    lostLabel_ = addLabel(*fightLayer_, "", 25, kLostAt);
-    contiLabel_ = addLabel(*fightLayer_, "", 25, kContiAt);
+        if (auto* heading = pvp::addLabel(*fightLayer_, data.text(text), 32, at)) heading->setAnchorPoint({0.5f, 0});
+    for (const engine::Point at : kShareCaptionAt) pvp::addLabel(*fightLayer_, data.text(kShare), 30, at, kBlue);
+    sideLabel_ = pvp::addLabel(*fightLayer_, "", 30, kSideAt, kBlue);
+    winLabel_ = pvp::addLabel(*fightLayer_, "", 25, kWinAt);
+    lostLabel_ = pvp::addLabel(*fightLayer_, "", 25, kLostAt);
+    contiLabel_ = pvp::addLabel(*fightLayer_, "", 25, kContiAt);
     listLayer_ = addLayer(*fightLayer_);
-    leftTotalLabel_ = addLabel(*fightLayer_, "", 30, kLeftShareAt, kBlue);
-    rightTotalLabel_ = addLabel(*fightLayer_, "", 30, kRightShareAt, kBlue);
+    leftTotalLabel_ = pvp::addLabel(*fightLayer_, "", 30, kLeftShareAt, kBlue);
+    rightTotalLabel_ = pvp::addLabel(*fightLayer_, "", 30, kRightShareAt, kBlue);
     auto pkMenu = engine::Menu::create();
     if (auto item = makeButton("btn_pkds_normal.png", "btn_pkds_over.png", kPkAt,
                                [this](engine::Node*) { menuPkdsCallback(); })) {
@@ -303,9 +289,10 @@ void DizhurandomScene::onState(JsonReader& answer) {
         const auto cdtime = answer.optionalInt("cdtime");
         const JsonReader left = answer.requiredArray("left");
         const JsonReader right = answer.requiredArray("right");
+        Side leftSide, rightSide;
         if (answer.ok()) {
-            (void)readSide(left);
-            (void)readSide(right);
+            leftSide = readSide(left);
+            rightSide = readSide(right);
         }
         if (!answer.ok()) return;
 
@@ -325,31 +312,30 @@ void DizhurandomScene::onState(JsonReader& answer) {
                 cooldownLabel_->setVisible(true);
             }
         }
-        showSides(left, right);
+        showSides(std::move(leftSide), std::move(rightSide));
     }
     if (infoBar() != nullptr) infoBar()->updateInfo();
 }
 
-void DizhurandomScene::showSides(const JsonReader& left, const JsonReader& right) {
+void DizhurandomScene::showSides(Side left, Side right) {
     const DataManager& data = dataManager();
     listLayer_->removeAllChildren();
-    Side leftSide = readSide(left);
-    Side rightSide = readSide(right);
     const auto fill = [&](Side& side, std::vector<Puser>& users, float x) {
         users = std::move(side.users);
         std::ranges::stable_sort(users, rule);
         if (users.size() > kListed) users.resize(kListed);
         for (std::size_t i = 0; i < users.size(); ++i) {
             const float y = kListTop - kListStep * static_cast<float>(i);
-            addLabel(*listLayer_, "Lv " + users[i].level + "  " + users[i].name, 27, {x, y});
+            pvp::addLabel(*listLayer_, "Lv " + users[i].level + "  " + users[i].name, 27, {x, y});
         }
     };
-    const auto leftCount = static_cast<std::uint32_t>(left.size());
-    const auto rightCount = static_cast<std::uint32_t>(right.size());
-    fill(leftSide, leftUsers_, kLeftListX);
-    fill(rightSide, rightUsers_, kRightListX);
-    const std::uint32_t leftShare = contest::share(leftSide.wins, rightCount, leftCount);
-    const std::uint32_t rightShare = contest::share(rightSide.wins, leftCount, rightCount);
+    // The shares count every contestant received, also those past the ten shown.
+    const auto leftCount = static_cast<std::uint32_t>(left.users.size());
+    const auto rightCount = static_cast<std::uint32_t>(right.users.size());
+    const std::uint32_t leftShare = contest::share(left.wins, rightCount, leftCount);
+    const std::uint32_t rightShare = contest::share(right.wins, leftCount, rightCount);
+    fill(left, leftUsers_, kLeftListX);
+    fill(right, rightUsers_, kRightListX);
     leftTotalLabel_->setString(toWan(std::to_string(leftShare), data.tables));
     rightTotalLabel_->setString(toWan(std::to_string(rightShare), data.tables));
 }
@@ -387,15 +373,15 @@ void DizhurandomScene::showResult(const JsonReader& drop) {
     }
     if (const auto jdrop = drop.optionalText("jdrop"))
         result += data.text(*jdrop == kWinnersReward ? kBigReward : kSmallReward);
-    addLabel(*resultLayer_, result, 30, kResultTextAt, kResultColour);
+    pvp::addLabel(*resultLayer_, result, 30, kResultTextAt, kResultColour);
     if (const auto win = drop.optionalText("win")) {
         const std::string line = data.text(kWins) + *win + data.text(kTimes);
-        addLabel(*resultLayer_, line, 26, kResultWinAt, engine::kWhite);
+        pvp::addLabel(*resultLayer_, line, 26, kResultWinAt, engine::kWhite);
         winLabel_->setString(line);
     }
     if (const auto lost = drop.optionalText("lost")) {
         const std::string line = data.text(kLosses) + *lost + data.text(kTimes);
-        addLabel(*resultLayer_, line, 26, kResultLostAt, engine::kWhite);
+        pvp::addLabel(*resultLayer_, line, 26, kResultLostAt, engine::kWhite);
         lostLabel_->setString(line);
     }
     if (const auto conti = drop.optionalText("conti")) setStreak(*conti);
@@ -489,7 +475,7 @@ void DizhurandomScene::showTalk(std::string_view line) {
         talks_.erase(talks_.begin(), talks_.end() - static_cast<std::ptrdiff_t>(contest::kTalkLines));
     talkLayer_->removeAllChildren();
     const std::size_t n = talks_.size();
-    for (std::size_t i = n; i-- > 0;) addLabel(*talkLayer_, talks_[i], 26, contest::talkLinePosition(i, n));
+    for (std::size_t i = n; i-- > 0;) pvp::addLabel(*talkLayer_, talks_[i], 26, contest::talkLinePosition(i, n));
 }
 
 }  // namespace rpg

@@ -4,6 +4,7 @@
 // challenges the other side's contestants in duels while the two sides' shares and the contest's news scroll by,
 // and at the end claims the reward of the side that won.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,12 @@ public:
     engine::MenuItem* selectItem() const { return selectItem_; }
     engine::MenuItem* pkItem() const { return pkItem_; }
 
+    /// One side's contestants as an answer lists them, with the sum of their wins.
+    struct Side {
+        std::vector<Puser> users;
+        std::uint32_t wins = 0;
+    };
+
 protected:
     void willClose() override;
 
@@ -69,7 +76,7 @@ private:
     void onDuel(JsonReader& answer);
     void onClaimed(JsonReader& answer);
     void showResult(const JsonReader& drop);
-    void showSides(const JsonReader& left, const JsonReader& right);
+    void showSides(Side left, Side right);
     void checkTimer();
     std::string sideName(bool first) const;
     void setStreak(const std::string& conti);

@@ -100,13 +100,6 @@ constexpr int kSeatLineName = 40282;
 constexpr int kSeatLineTakes = 40259;
 constexpr int kSeatLineEnd = 40260;
 
-bool scaleToWidth(engine::Node& node, float width, float parentScale = 1) {
-    const float own = node.getContentSize().width;
-    if (own <= 0 || parentScale <= 0) return false;
-    node.setScale(width / own / parentScale);
-    return true;
-}
-
 engine::Label* addText(engine::Node& parent, const std::string& text, engine::Point at, engine::TextAlign align,
                        engine::Color3 colour, engine::Size box = {kSideWidth, 0}) {
     auto label = engine::Label::create(text, kFont, 25, box, align, engine::VerticalAlign::Center);
@@ -125,7 +118,7 @@ void addTwice(engine::Node& parent, const std::string& text, float size, engine:
     for (const bool top : {false, true}) {
         auto label = makeLabel(text, size, top ? at + engine::Point{1, 1} : at, top ? front : engine::kWhite);
         if (!label) return;
-        if (squeezeTo > 0) scaleToWidth(*label, squeezeTo);
+        if (squeezeTo > 0) pvp::scaleToWidth(*label, squeezeTo);
         parent.addChild(std::move(label));
     }
 }
@@ -139,7 +132,7 @@ engine::Ref<PresentMonarchClip> PresentMonarchClip::create() {
 bool PresentMonarchClip::init() {
     // A tile scales about its own corner, so that it keeps to its row.
     setAnchorPoint({0, 0});
-    if (auto back = makePicture("npc_itembg.png", {0, kTileBackY}); back && scaleToWidth(*back, kTileBackWidth))
+    if (auto back = makePicture("npc_itembg.png", {0, kTileBackY}); back && pvp::scaleToWidth(*back, kTileBackWidth))
         addChild(std::move(back));
     return true;
 }
@@ -368,16 +361,16 @@ engine::Ref<engine::TableViewCell> PresentMonarchScene::tableCellAtIndex(engine:
 
         if (!seat.icon.empty()) {
             auto avatar = engine::Sprite::createWithFile(data.findResPath("npc/icon/" + seat.icon + ".png"));
-            if (avatar && scaleToWidth(*avatar, kAvatarWidth)) {
+            if (avatar && pvp::scaleToWidth(*avatar, kAvatarWidth)) {
                 avatar->setAnchorPoint({0, 0});
                 avatar->setPosition(kAvatarAt);
                 if (auto shine = makePicture("lightsharp.png", kShineAt);
-                    shine && scaleToWidth(*shine, kShineWidth, avatar->getScaleX()))
+                    shine && pvp::scaleToWidth(*shine, kShineWidth, avatar->getScaleX()))
                     avatar->addChild(std::move(shine));
                 tile->addChild(std::move(avatar));
             }
         }
-        if (auto vip = makePicture("vip_icon.png", kVipAt); vip && scaleToWidth(*vip, kVipWidth))
+        if (auto vip = makePicture("vip_icon.png", kVipAt); vip && pvp::scaleToWidth(*vip, kVipWidth))
             tile->addChild(std::move(vip));
         addTwice(*tile, seat.level, 20, kLevelAt, kGold, engine::toInt(seat.level) > 99 ? kLevelWidth : 0);
         addTwice(*tile, seat.name, 35, kNameAt, engine::kBlack);
