@@ -116,6 +116,7 @@ TEST_F(PresentMonarchSceneTest, APlayerMeetsTheLeaderWinsHisSeatAndTellsEveryone
     EXPECT_EQ(http->outstanding(), 0) << "back from the duel nothing is asked";
     EXPECT_EQ(MiniChatLayer::getInstance()->getParent(), seats);
     EXPECT_THAT(attackable(*seats), IsEmpty()) << "nothing lies above the leader";
+    (void)shoot("seats-won");
 
     // The gift of a seat holder, and the server keeps the seat for the next visit.
     seats->close();
