@@ -15,8 +15,10 @@
 #include "pve/FubenScene.h"
 #include "pve/GatePopupScene.h"
 #include "pve/TowerScene.h"
+#include "pvp/DizhurandomScene.h"
 #include "pvp/HuashanScene.h"
 #include "pvp/OrderScene.h"
+#include "pvp/PresentMonarchScene.h"
 #include "pvp/RankPopupScene.h"
 #include "pvp/ScoreOrderScene.h"
 #include "rewards/ActivitiesScene.h"
@@ -81,8 +83,8 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Rank, "RankPopupScene", plain<RankPopupScene>},
     {ScreenId::Order, "OrderScene", plain<OrderScene>},
     {ScreenId::ScoreOrder, "ScoreOrderScene", plain<ScoreOrderScene>},
-    {ScreenId::PresentMonarch, "PresentMonarchScene", nullptr},
-    {ScreenId::Dizhurandom, "DizhurandomScene", nullptr},
+    {ScreenId::PresentMonarch, "PresentMonarchScene", plain<PresentMonarchScene>},
+    {ScreenId::Dizhurandom, "DizhurandomScene", plain<DizhurandomScene>},
     {ScreenId::Huashan, "HuashanScene", plain<HuashanScene>},
     {ScreenId::Activities, "ActivitiesScene", plain<ActivitiesScene>},
     {ScreenId::Gift, "GiftPopupScene", plain<GiftPopupScene>},

@@ -6,17 +6,20 @@
 
 namespace rpg::pvp {
 
-namespace {
-
-/// Scales a node to be drawn `width` wide in its parent, whose own scale is `parentScale`.
-bool scaleToWidth(engine::Node& node, float width, float parentScale = 1) {
+bool scaleToWidth(engine::Node& node, float width, float parentScale) {
     const float own = node.getContentSize().width;
     if (own <= 0 || parentScale <= 0) return false;
     node.setScale(width / own / parentScale);
     return true;
 }
 
-}  // namespace
+engine::Label* addLabel(engine::Node& parent, const std::string& text, float size, engine::Point at,
+                        engine::Color3 colour) {
+    auto label = makeLabel(text, size, at, colour);
+    engine::Label* raw = label.get();
+    if (label) parent.addChild(std::move(label));
+    return raw;
+}
 
 engine::NineSlice* addStretched(engine::Node& parent, const std::string& frame, engine::Size size,
                                 engine::Point corner) {
