@@ -22,6 +22,7 @@
 #include "rewards/ActivitiesScene.h"
 #include "rewards/ChargeLayer.h"
 #include "rewards/GiftPopupScene.h"
+#include "side/LakeScene.h"
 #include "side/ShakePhoneScene.h"
 #include "town/GameScene.h"
 #include "town/HallScene.h"
@@ -90,7 +91,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Drive, "DrivePopupScene", nullptr},
     {ScreenId::Escort, "EscortTreasureScene", nullptr},
     {ScreenId::Hotel, "HotelPopupScene", nullptr},
-    {ScreenId::Lake, "LakeScene", nullptr},
+    {ScreenId::Lake, "LakeScene", plain<LakeScene>},
     {ScreenId::ShakePhone, "ShakePhoneScene", plain<ShakePhoneScene>},
     {ScreenId::Help, "HelpScene", nullptr},
     {ScreenId::Bug, "BugScene", nullptr},

@@ -710,6 +710,42 @@ bool paintEffect(Canvas& c, const Effect& effect, int index, std::string& error)
                 cairo_fill(cr);
             }
         }
+    } else if (kind == "cart") {
+        // A convoy on the road: a horse at a run before a covered wagon in the effect's tone, its wheels turning.
+        const Colour tone = effect.words.empty() ? palette::wood : toneNamed(effect.words[0], palette::wood);
+        Look horse;
+        horse.values["coat"] = "wood";
+        {
+            Saved saved(cr);
+            cairo_translate(cr, w * 0.72, h - 4);
+            cairo_scale(cr, h / 150, h / 150);
+            drawMount(cr, horse, t, true);
+        }
+        const double wheel = h * 0.16;
+        roundedRect(cr, w * 0.04, h * 0.28, w * 0.5, h * 0.42, 10);
+        fillVertical(cr, h * 0.28, h * 0.7, tone.lighter(0.2), tone.darker(0.25));
+        setColour(cr, ink);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_move_to(cr, w * 0.54, h * 0.62);
+        cairo_line_to(cr, w * 0.66, h * 0.55);
+        cairo_stroke(cr);
+        for (const double cx : {w * 0.14, w * 0.44}) {
+            const double cy = h - wheel - 3;
+            cairo_arc(cr, cx, cy, wheel, 0, 2 * M_PI);
+            setColour(cr, palette::wood.darker(0.4));
+            cairo_fill_preserve(cr);
+            setColour(cr, ink);
+            cairo_stroke(cr);
+            for (int spoke = 0; spoke < 3; ++spoke) {
+                const double a = t * M_PI + spoke * M_PI / 3;
+                cairo_move_to(cr, cx - std::cos(a) * wheel, cy - std::sin(a) * wheel);
+                cairo_line_to(cr, cx + std::cos(a) * wheel, cy + std::sin(a) * wheel);
+            }
+            setColour(cr, gold.alpha(0.8));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+        }
     } else {
         error = effect.where + ": no effect painter " + kind;
         return false;
