@@ -22,6 +22,7 @@
 #include "rewards/ActivitiesScene.h"
 #include "rewards/ChargeLayer.h"
 #include "rewards/GiftPopupScene.h"
+#include "side/EscortTreasureScene.h"
 #include "side/LakeScene.h"
 #include "side/ShakePhoneScene.h"
 #include "town/GameScene.h"
@@ -89,7 +90,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Tour, "TourPopupScene", nullptr},
     {ScreenId::Pavillion, "PavillionPopupScene", nullptr},
     {ScreenId::Drive, "DrivePopupScene", nullptr},
-    {ScreenId::Escort, "EscortTreasureScene", nullptr},
+    {ScreenId::Escort, "EscortTreasureScene", plain<EscortTreasureScene>},
     {ScreenId::Hotel, "HotelPopupScene", nullptr},
     {ScreenId::Lake, "LakeScene", plain<LakeScene>},
     {ScreenId::ShakePhone, "ShakePhoneScene", plain<ShakePhoneScene>},

@@ -28,7 +28,8 @@ constexpr float kCornerScaleX = -0.5f;
 constexpr float kCornerScaleY = -0.6f;
 constexpr engine::Point kRowAt{873, 524};
 constexpr engine::Point kColAt{923, 524};
-constexpr float kCentreSize = 25;
+/// Smaller than the ling, so that a column of three digits stays clear of the home button.
+constexpr float kCentreSize = 20;
 constexpr engine::Point kLingIconAt{670, 548};
 constexpr engine::Point kLingAt{765, 545};
 constexpr float kLingSize = 30;

@@ -461,9 +461,9 @@ bool tile(Canvas& c, const Picture& p, std::string&) {
     cairo_stroke(cr);
     if (words.at(0) == "plot") {
         diamond(w * 0.1);
-        setColour(cr, parchment.mix(words.tone, 0.3));
+        setColour(cr, words.tone.darker(0.35));
         cairo_fill_preserve(cr);
-        setColour(cr, ink.alpha(0.6));
+        setColour(cr, gold.alpha(0.8));
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
     }

@@ -498,6 +498,34 @@ void parchmentPicture(cairo_t* cr, double w, double h, const std::string& seed) 
     cairo_stroke(cr);
 }
 
+/// A dirt road between two verges, running the whole width; everything on it repeats every 128 pixels, so two
+/// copies side by side scroll without a seam.
+void roadPicture(cairo_t* cr, double w, double h) {
+    fillVertical(cr, 0, h, palette::jade.lighter(0.25), palette::jade.darker(0.1));
+    cairo_paint(cr);
+    const double top = h * 0.38;
+    const double bottom = h * 0.94;
+    cairo_rectangle(cr, 0, top, w, bottom - top);
+    fillVertical(cr, top, bottom, palette::wood.lighter(0.35), palette::wood.lighter(0.1));
+    for (const double edge : {top, bottom}) {
+        cairo_rectangle(cr, 0, edge - 3, w, 6);
+        setColour(cr, palette::wood.darker(0.3));
+        cairo_fill(cr);
+    }
+    setColour(cr, palette::parchment.alpha(0.6));
+    for (double x = 0; x < w; x += 128) {
+        for (const double lane : {0.52, 0.66, 0.8}) {
+            cairo_rectangle(cr, x + 20, h * lane, 60, 5);
+            cairo_fill(cr);
+        }
+    }
+    setColour(cr, palette::jade.darker(0.35).alpha(0.7));
+    for (double x = 0; x < w; x += 128) {
+        cairo_arc(cr, x + 64, top * 0.5, 14, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+}
+
 }  // namespace
 
 bool paintScenery(Canvas& c, const Picture& p, std::string& error) {
@@ -515,6 +543,8 @@ bool paintScenery(Canvas& c, const Picture& p, std::string& error) {
         createPicture(cr, w, h);
     } else if (style == "parchment") {
         parchmentPicture(cr, w, h, p.name);
+    } else if (style == "road") {
+        roadPicture(cr, w, h);
     } else if (style == "hall" || style == "stable") {
         parchmentPicture(cr, w, h, p.name);
         Theme theme = themeNamed(style == "hall" ? "capital" : "autumn");
@@ -717,7 +747,7 @@ bool paintEffect(Canvas& c, const Effect& effect, int index, std::string& error)
         horse.values["coat"] = "wood";
         {
             Saved saved(cr);
-            cairo_translate(cr, w * 0.72, h - 4);
+            cairo_translate(cr, w * 0.6, h - 4);
             cairo_scale(cr, h / 150, h / 150);
             drawMount(cr, horse, t, true);
         }
