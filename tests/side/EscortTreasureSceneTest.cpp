@@ -202,5 +202,37 @@ TEST_F(Escort, AHiddenRoadRobsNobodyAndOnlyKnownKindsDrive) {
     EXPECT_EQ(requestsOf("ExpressService.cutExpress").front(), "type=ExpressService.cutExpress&value=7001,9009&sid=S1");
 }
 
+TEST_F(Escort, ARefusedPressGivesItsButtonBackAndABadStateIsDropped) {
+    serveAnswers(40);
+    answers->answer("ExpressService.getExpressInfo",
+                    {R"({"type":"getExpressInfo","deadStart":"600","deadCut":300})",
+                     R"({"type":"getExpressInfo","deadStart":600,"deadCut":0,"express":{"count":"0","type":"4",)"
+                     R"("updateTime":"0","protectTime":"0","robNum":"0","robbedNum":"0","receive":"0","time":0}})"});
+    answers->answer("ExpressService.startExpress", {R"({"msg":"49871"})"});
+    EscortTreasureScene* screen = openEscort();
+    ASSERT_NE(screen, nullptr);
+    answered();
+    advance(2);
+    EXPECT_EQ(screen->windowLine()->getString(), "") << "the dropped state started no countdown";
+    EXPECT_FALSE(screen->button(Tag::kStart)->isEnabled());
+    EXPECT_EQ(screen->myType(), "");
+
+    // Shown again, the screen asks again; a refused start brings the button back as the server has it.
+    engine::Director::instance().pushScene(engine::Scene::create());
+    engine::Director::instance().step(0);
+    engine::Director::instance().popScene();
+    engine::Director::instance().step(0);
+    answered();
+    EXPECT_EQ(screen->myType(), "4");
+    ASSERT_TRUE(lit(screen->button(Tag::kStart)));
+    tap(*screen->button(Tag::kStart));
+    EXPECT_FALSE(shows(screen->button(Tag::kStart)));
+    answered();
+    answered();
+    EXPECT_EQ(screen->road(), nullptr);
+    EXPECT_EQ(requestsOf("ExpressService.getExpressInfo").size(), 3u);
+    EXPECT_TRUE(lit(screen->button(Tag::kStart)));
+}
+
 }  // namespace
 }  // namespace rpg

@@ -158,6 +158,14 @@ TEST_F(Lake, OwnersToldAfterADragAwayAreKept) {
     engine::Director::instance().step(1.0f / 30);
     EXPECT_EQ(map->tiles()->getChildren().front().get(), firstTile);
     EXPECT_EQ(map->getPosition(), (engine::Point{512, 288 + 210}));
+    // A frame of the drag draws the tiles in the window, not the whole view of 14 x 14.
+    if (auto context = engine::OffscreenContext::create(1024, 576)) {
+        engine::GlRenderer renderer;
+        renderer.beginFrame(1024, 576, engine::ScreenMapping{1, 1, {0, 0}});
+        engine::Director::instance().drawScene(renderer);
+        renderer.endFrame();
+        EXPECT_LT(renderer.lastFrame().quads, 140) << "of 196 tiles and the screen around them";
+    }
     finger(engine::TouchPhase::Ended, kHigh);
     EXPECT_EQ(map->centre(), (lake::Place{144, 84}));
     EXPECT_EQ(map->getPosition(), lake::kRest);
