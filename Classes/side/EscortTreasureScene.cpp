@@ -390,7 +390,11 @@ void EscortTreasureScene::roadTick() {
     if (road_ == nullptr) return;
     const DataManager& data = dataManager();
     road_->wander();
-    if (timer_ % kNewsEvery == 0) send(Request::forPlayer("ExpressService.getExpressRobInfo"));
+    // Once for each count that is a multiple, should the count stand still.
+    if (timer_ % kNewsEvery == 0 && timer_ != newsAskedAt_) {
+        newsAskedAt_ = timer_;
+        send(Request::forPlayer("ExpressService.getExpressRobInfo"));
+    }
     road_->showRemaining(remaining_ > 0 ? data.text(kTimeLeft) + data.toTime(remaining_) : data.text(kEscortOver));
     showRoad(road_->isVisible());
 }

@@ -91,6 +91,8 @@ private:
     std::string myType_;
     /// Count ticks since the screen opened; the road polls the news every 120 of them.
     int timer_ = 0;
+    /// The count at which the news was last asked for.
+    int newsAskedAt_ = -1;
 };
 
 }  // namespace rpg

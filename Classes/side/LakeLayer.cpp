@@ -43,7 +43,6 @@ bool LakeLayer::init() {
 
 void LakeLayer::setLocation() {
     tiles_->removeAllChildren();
-    Request request("LakeService.getLakeMap");
     std::string asked;
     for (int i = 0; i < lake::kView; ++i) {
         for (int j = 0; j < lake::kView; ++j) {
@@ -70,8 +69,8 @@ void LakeLayer::setLocation() {
         }
     }
     if (asked.empty()) return;
-    request.add(asked);
-    dataManager().call(request);
+    // The ids are digits joined by a plain "|", which needs no encoding.
+    dataManager().call(Request::fromBody(Request("LakeService.getLakeMap").body() + asked));
 }
 
 void LakeLayer::flyHome() {

@@ -179,6 +179,10 @@ TEST_F(Lake, OwnersToldAfterADragAwayAreKept) {
 
     const std::size_t asked = requestsOf("LakeService.getLakeMap").size();
     EXPECT_EQ(asked, 4u);
+    const std::string first = requestsOf("LakeService.getLakeMap").front();
+    EXPECT_TRUE(first.starts_with("type=LakeService.getLakeMap&value=")) << first;
+    EXPECT_NE(first.find("|7002|"), std::string::npos) << "the plots' ids joined by a plain bar, no player id";
+    EXPECT_EQ(first.find('%'), std::string::npos) << first;
     for (int back = 0; back < 3; ++back) drag(kHigh, kLow);
     answered();
     EXPECT_EQ(map->centre(), map->home());
