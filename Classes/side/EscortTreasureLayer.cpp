@@ -26,6 +26,8 @@ constexpr engine::Point kLeftAt{440, 82};
 constexpr engine::Point kRightAt{520, 82};
 constexpr engine::Point kPageAt{450, 120};
 constexpr float kPageSize = 32;
+/// The page label is centred between the two arrows.
+constexpr float kPageWidth = 90;
 constexpr engine::Color3 kYellow{255, 255, 0};
 constexpr engine::Point kExitAt{850, 4};
 
@@ -100,7 +102,7 @@ bool EscortTreasureLayer::init(const std::string& myType) {
         [this](engine::Node*) { menuRightCallback(); }, "btn_arrow_right_dis.png");
     auto exit =
         makeButton("UI_exit_btn.png", "UI_exit_btn_over.png", kExitAt, [this](engine::Node*) { menuExitCallback(); });
-    auto page = engine::Label::create("", kFont, kPageSize, {0, 0}, engine::TextAlign::Center);
+    auto page = engine::Label::create("", kFont, kPageSize, {kPageWidth, 0}, engine::TextAlign::Center);
     auto remaining = engine::Label::create("", kFont, kRemainingSize, {kRemainingWidth, 0});
     if (!left || !right || !exit || !page || !remaining) return false;
     left_ = left.get();
