@@ -290,6 +290,7 @@ void EscortTreasureScene::onInfo(JsonReader& answer) {
         if (time_ <= 0) remaining_ = std::min(remaining_, 0);
         applyButtons(true);
     }
+    showWindows();
     schedule([this](float) { countTick(); }, 1, kCountTick);
 }
 
@@ -375,10 +376,14 @@ void EscortTreasureScene::requestFailed(const FailedRequest& failure) {
 }
 
 void EscortTreasureScene::countTick() {
-    const DataManager& data = dataManager();
     ++timer_;
     --remaining_;
     ++ticksSinceInfo_;
+    showWindows();
+}
+
+void EscortTreasureScene::showWindows() {
+    const DataManager& data = dataManager();
     const int startLeft = clampedSeconds(deadStart_ - ticksSinceInfo_);
     windowLine_->setString(data.text(deadStart_ != 0 ? kStartWindow : kStartClosed) + data.toTime(startLeft));
     robberyLine_->setString(deadCut_ != 0

@@ -64,6 +64,8 @@ private:
     /// Only the frame of the player's kind is lit.
     void showKind();
     void showFreeRefreshes();
+    /// The two windows' countdowns, as far as the ticks since the state answer have brought them.
+    void showWindows();
     /// The road shown or hidden, and the screen's buttons beneath it let alone while it shows.
     void showRoad(bool shown);
 
