@@ -411,7 +411,7 @@ void EscortTreasureScene::applyButtons(bool afterInfo) {
     buttons_[kRefresh]->setEnabled(shown.refreshEnabled);
     buttons_[kStart]->setVisible(shown.startVisible);
     buttons_[kStart]->setEnabled(shown.startEnabled);
-    buttons_[kView]->setVisible(shown.viewVisible);
+    buttons_[kView]->setVisible(shown.viewVisible && (road_ == nullptr || !road_->isVisible()));
     buttons_[kView]->setEnabled(true);
     buttons_[kReward]->setVisible(shown.rewardVisible);
     if (shown.note == escort::Note::NoFreeRefresh) refreshNote_->setString(dataManager().text(kNoFreeRefresh));
@@ -433,10 +433,10 @@ void EscortTreasureScene::showFreeRefreshes() {
 void EscortTreasureScene::showRoad(bool shown) {
     road_->setVisible(shown);
     // The road covers the screen: the buttons beneath it take no tap while it shows, and the view button brings it
-    // back once it has gone.
+    // back once it has gone, unless the start button stands in its place.
     menu()->setEnabled(!shown);
     buttonsMenu_->setEnabled(!shown);
-    buttons_[kView]->setVisible(!shown);
+    buttons_[kView]->setVisible(!shown && !buttons_[kStart]->isVisible());
     buttons_[kView]->setEnabled(true);
 }
 

@@ -127,7 +127,9 @@ TEST_F(Escort, AConvoyIsRefreshedSentRobbingAndCollected) {
     EXPECT_EQ(serverSilver(), silverRobbed + 2000 * kind);
     EXPECT_EQ(dataManager().user->getSilver(), std::to_string(serverSilver()));
     EXPECT_EQ(screen->time(), 0);
-    EXPECT_TRUE(shows(screen->button(Tag::kStart)));
+    advance(1);
+    EXPECT_TRUE(lit(screen->button(Tag::kStart))) << "a new escort can start";
+    EXPECT_FALSE(shows(screen->button(Tag::kView))) << "the start button stands in its place";
 }
 
 TEST_F(Escort, AHiddenRoadRobsNobodyAndOnlyKnownKindsDrive) {
