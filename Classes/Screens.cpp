@@ -28,6 +28,8 @@
 #include "rewards/SELevelLayer.h"
 #include "rewards/ShopPopupScene.h"
 #include "rewards/VipScene.h"
+#include "side/EscortTreasureScene.h"
+#include "side/LakeScene.h"
 #include "side/ShakePhoneScene.h"
 #include "town/GameScene.h"
 #include "town/HallScene.h"
@@ -94,9 +96,9 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Tour, "TourPopupScene", nullptr},
     {ScreenId::Pavillion, "PavillionPopupScene", nullptr},
     {ScreenId::Drive, "DrivePopupScene", nullptr},
-    {ScreenId::Escort, "EscortTreasureScene", nullptr},
+    {ScreenId::Escort, "EscortTreasureScene", plain<EscortTreasureScene>},
     {ScreenId::Hotel, "HotelPopupScene", nullptr},
-    {ScreenId::Lake, "LakeScene", nullptr},
+    {ScreenId::Lake, "LakeScene", plain<LakeScene>},
     {ScreenId::ShakePhone, "ShakePhoneScene", plain<ShakePhoneScene>},
     {ScreenId::Help, "HelpScene", nullptr},
     {ScreenId::Bug, "BugScene", nullptr},

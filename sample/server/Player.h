@@ -130,6 +130,13 @@ struct Player {
     std::int64_t arenaDay = -1;
     int giftRank = 0;  // the rank the day's gift is for, the rank held as the day began
     bool rankGiftTaken = false;
+    // The escort convoys (EscortTreasureScene).
+    int expressType = 1;       // the cart kind, 1 to 5
+    int expressRefreshes = 0;  // re-rolls on the server's day `expressDay`
+    int expressRobs = 0;       // convoys robbed that day
+    std::int64_t expressDay = -1;
+    std::int64_t expressEnd = 0;  // server time the escort arrives; 0: none out, or its reward taken
+    std::vector<std::array<std::string, 2>> expressNews;  // who robbed the convoy and the silver taken, newest last
 
     // The shop: what each of its rows has sold on the server's day `shopDay`.
     int shopSilver = 0;

@@ -438,6 +438,38 @@ bool fill(Canvas& c, const Picture& p, std::string&) {
     return true;
 }
 
+/// A cell of an isometric map: a diamond as wide as the picture and as high, in its tone; "plot" gives it a raised
+/// yard in its middle.
+bool tile(Canvas& c, const Picture& p, std::string&) {
+    const Words words(p, palette::jade);
+    cairo_t* cr = c.cr();
+    const double w = W(c);
+    const double h = H(c);
+    const auto diamond = [&](double inset) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, w / 2, inset / 2);
+        cairo_line_to(cr, w - inset, h / 2);
+        cairo_line_to(cr, w / 2, h - inset / 2);
+        cairo_line_to(cr, inset, h / 2);
+        cairo_close_path(cr);
+    };
+    diamond(1);
+    fillVertical(cr, 0, h, words.tone.lighter(0.15), words.tone.darker(0.2));
+    diamond(1);
+    setColour(cr, words.tone.darker(0.45).alpha(0.8));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    if (words.at(0) == "plot") {
+        diamond(w * 0.1);
+        setColour(cr, words.tone.darker(0.35));
+        cairo_fill_preserve(cr);
+        setColour(cr, gold.alpha(0.8));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+    return true;
+}
+
 bool arrow(Canvas& c, const Picture& p, std::string&) {
     cairo_t* cr = c.cr();
     const double w = W(c);
@@ -674,6 +706,7 @@ const std::map<std::string, Painter>& painters() {
         {"dialog", plain<dialogHalf>()}, {"scenery", plain<paintScenery>()},
         {"hudpanel", plain<hudPanel>()}, {"landscape", plain<paintLandscape>()},
         {"portrait", portraitFrame},     {"card", card},
+        {"tile", plain<tile>()},
     };
     return kPainters;
 }

@@ -517,6 +517,34 @@ void shopPicture(cairo_t* cr, double w, double h, const std::string& seed) {
     }
 }
 
+/// A dirt road between two verges, running the whole width; everything on it repeats every 128 pixels, so two
+/// copies side by side scroll without a seam.
+void roadPicture(cairo_t* cr, double w, double h) {
+    fillVertical(cr, 0, h, palette::jade.lighter(0.25), palette::jade.darker(0.1));
+    cairo_paint(cr);
+    const double top = h * 0.38;
+    const double bottom = h * 0.94;
+    cairo_rectangle(cr, 0, top, w, bottom - top);
+    fillVertical(cr, top, bottom, palette::wood.lighter(0.35), palette::wood.lighter(0.1));
+    for (const double edge : {top, bottom}) {
+        cairo_rectangle(cr, 0, edge - 3, w, 6);
+        setColour(cr, palette::wood.darker(0.3));
+        cairo_fill(cr);
+    }
+    setColour(cr, palette::parchment.alpha(0.6));
+    for (double x = 0; x < w; x += 128) {
+        for (const double lane : {0.52, 0.66, 0.8}) {
+            cairo_rectangle(cr, x + 20, h * lane, 60, 5);
+            cairo_fill(cr);
+        }
+    }
+    setColour(cr, palette::jade.darker(0.35).alpha(0.7));
+    for (double x = 0; x < w; x += 128) {
+        cairo_arc(cr, x + 64, top * 0.5, 14, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+}
+
 }  // namespace
 
 bool paintScenery(Canvas& c, const Picture& p, std::string& error) {
@@ -536,6 +564,8 @@ bool paintScenery(Canvas& c, const Picture& p, std::string& error) {
         parchmentPicture(cr, w, h, p.name);
     } else if (style == "shop") {
         shopPicture(cr, w, h, p.name);
+    } else if (style == "road") {
+        roadPicture(cr, w, h);
     } else if (style == "hall" || style == "stable") {
         parchmentPicture(cr, w, h, p.name);
         Theme theme = themeNamed(style == "hall" ? "capital" : "autumn");
@@ -730,6 +760,42 @@ bool paintEffect(Canvas& c, const Effect& effect, int index, std::string& error)
                 setColour(cr, tone.alpha(0.75 * fade));
                 cairo_fill(cr);
             }
+        }
+    } else if (kind == "cart") {
+        // A convoy on the road: a horse at a run before a covered wagon in the effect's tone, its wheels turning.
+        const Colour tone = effect.words.empty() ? palette::wood : toneNamed(effect.words[0], palette::wood);
+        Look horse;
+        horse.values["coat"] = "wood";
+        {
+            Saved saved(cr);
+            cairo_translate(cr, w * 0.6, h - 4);
+            cairo_scale(cr, h / 150, h / 150);
+            drawMount(cr, horse, t, true);
+        }
+        const double wheel = h * 0.16;
+        roundedRect(cr, w * 0.04, h * 0.28, w * 0.5, h * 0.42, 10);
+        fillVertical(cr, h * 0.28, h * 0.7, tone.lighter(0.2), tone.darker(0.25));
+        setColour(cr, ink);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_move_to(cr, w * 0.54, h * 0.62);
+        cairo_line_to(cr, w * 0.66, h * 0.55);
+        cairo_stroke(cr);
+        for (const double cx : {w * 0.14, w * 0.44}) {
+            const double cy = h - wheel - 3;
+            cairo_arc(cr, cx, cy, wheel, 0, 2 * M_PI);
+            setColour(cr, palette::wood.darker(0.4));
+            cairo_fill_preserve(cr);
+            setColour(cr, ink);
+            cairo_stroke(cr);
+            for (int spoke = 0; spoke < 3; ++spoke) {
+                const double a = t * M_PI + spoke * M_PI / 3;
+                cairo_move_to(cr, cx - std::cos(a) * wheel, cy - std::sin(a) * wheel);
+                cairo_line_to(cr, cx + std::cos(a) * wheel, cy + std::sin(a) * wheel);
+            }
+            setColour(cr, gold.alpha(0.8));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
         }
     } else {
         error = effect.where + ": no effect painter " + kind;
