@@ -22,6 +22,7 @@
 #include "rewards/ActivitiesScene.h"
 #include "rewards/ChargeLayer.h"
 #include "rewards/GiftPopupScene.h"
+#include "rewards/LotteryScene.h"
 #include "side/ShakePhoneScene.h"
 #include "town/GameScene.h"
 #include "town/HallScene.h"
@@ -84,7 +85,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Gift, "GiftPopupScene", plain<GiftPopupScene>},
     {ScreenId::Shop, "ShopPopupScene", nullptr},
     {ScreenId::Vip, "VipScene", nullptr},
-    {ScreenId::Lottery, "LotteryScene", nullptr},
+    {ScreenId::Lottery, "LotteryScene", plain<LotteryScene>},
     {ScreenId::Tour, "TourPopupScene", nullptr},
     {ScreenId::Pavillion, "PavillionPopupScene", nullptr},
     {ScreenId::Drive, "DrivePopupScene", nullptr},

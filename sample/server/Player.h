@@ -131,6 +131,15 @@ struct Player {
     int giftRank = 0;  // the rank the day's gift is for, the rank held as the day began
     bool rankGiftTaken = false;
 
+    // The lottery wheel (LotteryScene).
+    std::int64_t lotteryDay = -1;   // the server's day of `lotteryDraws` and `lotteryFree`
+    int lotteryDraws = 0;           // draws that day, free or bought
+    int lotteryFree = 0;            // free spins used that day
+    int lotteryYesterday = 0;       // draws on the day before `lotteryDay`
+    bool lotteryGiftTaken = false;  // yesterday's gift, taken on `lotteryDay`
+    // Friend requests sent from profiles (OtherInfoScene), by the other player's id.
+    std::vector<std::string> friendRequests;
+
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 
     bool hasRole() const { return !name.empty(); }
