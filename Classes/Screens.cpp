@@ -10,6 +10,7 @@
 #include "growth/SkillPopupScene.h"
 #include "growth/StonePopupScene.h"
 #include "heroes/HeroPopupScene.h"
+#include "heroes/OtherInfoScene.h"
 #include "heroes/PackagePopupScene.h"
 #include "pve/BranchPopup.h"
 #include "pve/FubenScene.h"
@@ -51,6 +52,13 @@ engine::Ref<engine::Scene> plain(std::string_view) {
     return T::create();
 }
 
+/// A profile is told whose it is before it shows.
+engine::Ref<engine::Scene> profile(std::string_view uid) {
+    auto scene = OtherInfoScene::create();
+    if (scene) scene->setTarget(std::string(uid));
+    return scene;
+}
+
 constexpr ScreenRow kScreens[] = {
     {ScreenId::Open, "OpenScene", plain<OpenScene>},
     {ScreenId::Town, "GameScene", plain<GameScene>},
@@ -68,7 +76,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Hero, "HeroPopupScene", plain<HeroPopupScene>},
     {ScreenId::Zhanli, "ZhanliPopupScene", nullptr},
     {ScreenId::Package, "PackagePopupScene", plain<PackagePopupScene>},
-    {ScreenId::OtherInfo, "OtherInfoScene", nullptr},
+    {ScreenId::OtherInfo, "OtherInfoScene", profile},
     {ScreenId::Skill, "SkillPopupScene", plain<SkillPopupScene>},
     {ScreenId::Stone, "StonePopupScene", plain<StonePopupScene>},
     {ScreenId::Repair, "RepairPopupScene", plain<RepairPopupScene>},
