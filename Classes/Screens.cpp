@@ -24,6 +24,7 @@
 #include "rewards/ChargeLayer.h"
 #include "rewards/GiftPopupScene.h"
 #include "rewards/LotteryScene.h"
+#include "side/BugScene.h"
 #include "side/ShakePhoneScene.h"
 #include "town/GameScene.h"
 #include "town/HallScene.h"
@@ -102,7 +103,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Lake, "LakeScene", nullptr},
     {ScreenId::ShakePhone, "ShakePhoneScene", plain<ShakePhoneScene>},
     {ScreenId::Help, "HelpScene", nullptr},
-    {ScreenId::Bug, "BugScene", nullptr},
+    {ScreenId::Bug, "BugScene", plain<BugScene>},
 };
 
 struct OverlayRow {

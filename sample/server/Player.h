@@ -140,6 +140,9 @@ struct Player {
     // Friend requests sent from profiles (OtherInfoScene), by the other player's id.
     std::vector<std::string> friendRequests;
 
+    // Messages sent from the feedback form (BugScene), as typed.
+    std::vector<std::string> suggestions;
+
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 
     bool hasRole() const { return !name.empty(); }
