@@ -255,6 +255,43 @@ TEST_F(LotterySceneTest, YesterdaysOwnLineClaimsItsGiftOnce) {
     }
 }
 
+TEST_F(LotterySceneTest, TheNextDayYesterdaysDrawsListTheFreeSpinsComeBackAndTheGiftIsTaken) {
+    serve(60);
+    login();
+    LotteryScene* lottery = openLottery();
+    ASSERT_NE(lottery, nullptr);
+    // A free spin and a hundred draws put him first among yesterday's players by the next day.
+    tap(*lottery->startButton());
+    advance(0.55f);
+    answered();
+    spinOut(*lottery);
+    tap(*buttonOf(*lottery, "btn_pan100_normal.png"));
+    confirm(*lottery);
+    EXPECT_EQ(lottery->count(), 2);
+
+    clock += 24 * 3600;
+    engine::Director::instance().pushScene(engine::Scene::create());
+    engine::Director::instance().step(0);
+    engine::Director::instance().popScene();
+    engine::Director::instance().step(0);
+    answered();
+    EXPECT_EQ(lottery->count(), 3);
+    EXPECT_EQ(labelOf(*lottery->todayPage(), "Hero"), nullptr) << "today has no draws of his yet";
+    ASSERT_NE(labelOf(*lottery->yesterdayList(), "Hero"), nullptr);
+    EXPECT_NE(labelOf(*lottery->yesterdayList(), drew(101)), nullptr);
+    engine::MenuItemImage* mine = nullptr;
+    for (auto* claim : allOf<engine::MenuItemImage>(*lottery->yesterdayList()))
+        if (claim->isEnabled()) mine = claim;
+    ASSERT_NE(mine, nullptr);
+
+    const auto stones = onServerRead([](server::Player& p) { return p.stones.size(); });
+    tap(*buttonOf(*lottery, "btn_panyesterday_normal.png"));
+    tap(*mine);
+    answered();
+    EXPECT_EQ(onServerRead([](server::Player& p) { return p.stones.size(); }), stones + 3) << "three for the first";
+    EXPECT_FALSE(mine->isVisible());
+}
+
 TEST_F(LotterySceneTest, ARefusedClaimGivesTheButtonBackAndARefusedSpinKeepsTheLampsBlinking) {
     serve(60);
     login([](server::Player& p) {
