@@ -103,7 +103,8 @@ engine::Point linePlace(int place, float y) {
 
 /// Equipment slot 1 to 4, two columns of two; skill slot 2 and 3 stand in the same columns.
 float slotX(int slot) {
-    return 338.0f + 355.0f * static_cast<float>((slot - 1) / 2);
+    const int column = (slot - 1) / 2;
+    return 338.0f + 355.0f * static_cast<float>(column);
 }
 
 void addLabel(engine::Node& parent, const std::string& text, float size, engine::Point at, engine::Color3 colour) {
