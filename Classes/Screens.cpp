@@ -10,6 +10,7 @@
 #include "growth/SkillPopupScene.h"
 #include "growth/StonePopupScene.h"
 #include "heroes/HeroPopupScene.h"
+#include "heroes/OtherInfoScene.h"
 #include "heroes/PackagePopupScene.h"
 #include "pve/BranchPopup.h"
 #include "pve/FubenScene.h"
@@ -25,9 +26,11 @@
 #include "rewards/ChargeLayer.h"
 #include "rewards/FirstChargeLayer.h"
 #include "rewards/GiftPopupScene.h"
+#include "rewards/LotteryScene.h"
 #include "rewards/SELevelLayer.h"
 #include "rewards/ShopPopupScene.h"
 #include "rewards/VipScene.h"
+#include "side/BugScene.h"
 #include "side/EscortTreasureScene.h"
 #include "side/LakeScene.h"
 #include "side/ShakePhoneScene.h"
@@ -58,6 +61,13 @@ engine::Ref<engine::Scene> plain(std::string_view) {
     return T::create();
 }
 
+/// A profile is told whose it is before it shows.
+engine::Ref<engine::Scene> profile(std::string_view uid) {
+    auto scene = OtherInfoScene::create();
+    if (scene) scene->setTarget(std::string(uid));
+    return scene;
+}
+
 constexpr ScreenRow kScreens[] = {
     {ScreenId::Open, "OpenScene", plain<OpenScene>},
     {ScreenId::Town, "GameScene", plain<GameScene>},
@@ -75,7 +85,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Hero, "HeroPopupScene", plain<HeroPopupScene>},
     {ScreenId::Zhanli, "ZhanliPopupScene", nullptr},
     {ScreenId::Package, "PackagePopupScene", plain<PackagePopupScene>},
-    {ScreenId::OtherInfo, "OtherInfoScene", nullptr},
+    {ScreenId::OtherInfo, "OtherInfoScene", profile},
     {ScreenId::Skill, "SkillPopupScene", plain<SkillPopupScene>},
     {ScreenId::Stone, "StonePopupScene", plain<StonePopupScene>},
     {ScreenId::Repair, "RepairPopupScene", plain<RepairPopupScene>},
@@ -92,7 +102,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Gift, "GiftPopupScene", plain<GiftPopupScene>},
     {ScreenId::Shop, "ShopPopupScene", plain<ShopPopupScene>},
     {ScreenId::Vip, "VipScene", plain<VipScene>},
-    {ScreenId::Lottery, "LotteryScene", nullptr},
+    {ScreenId::Lottery, "LotteryScene", plain<LotteryScene>},
     {ScreenId::Tour, "TourPopupScene", nullptr},
     {ScreenId::Pavillion, "PavillionPopupScene", nullptr},
     {ScreenId::Drive, "DrivePopupScene", nullptr},
@@ -101,7 +111,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Lake, "LakeScene", plain<LakeScene>},
     {ScreenId::ShakePhone, "ShakePhoneScene", plain<ShakePhoneScene>},
     {ScreenId::Help, "HelpScene", nullptr},
-    {ScreenId::Bug, "BugScene", nullptr},
+    {ScreenId::Bug, "BugScene", plain<BugScene>},
 };
 
 struct OverlayRow {

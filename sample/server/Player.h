@@ -144,6 +144,18 @@ struct Player {
     int shopStamina = 0;
     std::int64_t shopDay = -1;
 
+    // The lottery wheel (LotteryScene).
+    std::int64_t lotteryDay = -1;   // the server's day of `lotteryDraws` and `lotteryFree`
+    int lotteryDraws = 0;           // draws that day, free or bought
+    int lotteryFree = 0;            // free spins used that day
+    int lotteryYesterday = 0;       // draws on the day before `lotteryDay`
+    bool lotteryGiftTaken = false;  // yesterday's gift, taken on `lotteryDay`
+    // Friend requests sent from profiles (OtherInfoScene), by the other player's id.
+    std::vector<std::string> friendRequests;
+
+    // Messages sent from the feedback form (BugScene), as typed.
+    std::vector<std::string> suggestions;
+
     int lastId = 0;  // heroes, items and prisoners are numbered per player
     // The rob-the-rich contest (DizhurandomScene) and the alliance-leader seats (PresentMonarchScene).
     int robSide = -1;  // the side of this round, 0 or 1; -1 before joining it

@@ -183,12 +183,16 @@ TEST_F(HallSceneTest, AnAnswerIsAboutThePrisonerItsRequestNamed) {
     EXPECT_EQ(nameLine(*panel), line(prisoners[1]));
     EXPECT_EQ(panel->selectionFrame()->getPosition(), (cell(1) + engine::Point{-8, -8}));
 
-    // The look button opens the other player's profile by its id; until the game has that screen, nothing opens.
+    // The look button opens the prisoner's profile over the hall, which is there again when it closes.
     tapCell(0);
     tap(*buttonOf(*panel->detail(), "btn_look_normal.png"));
     advance(0.1f);
-    EXPECT_EQ(shown<HallScene>(), hall);
-    EXPECT_EQ(http->outstanding(), 0);
+    EXPECT_EQ(shown<HallScene>(), nullptr);
+    answered();
+    engine::Director::instance().popScene();
+    engine::Director::instance().step(0);
+    answered();
+    ASSERT_EQ(shown<HallScene>(), hall);
 
     // The back key asks whether to leave the game.
     engine::handleBackKey();

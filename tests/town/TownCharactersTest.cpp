@@ -165,7 +165,8 @@ TEST_F(TownDuel, AnotherPlayersDuelButtonChallengesHimOnce) {
     ASSERT_TRUE(runUntil([&] { return server.bodiesOf("RankPKService.meetPk").size() == 2; }));
 }
 
-TEST_F(TownCharacters, TheProfileButtonOpensNothingWhileProfilesAreNotInTheGame) {
+// The town's small pack has no pop-up backdrop: the profile is asked for by its name, and the town stays.
+TEST_F(TownCharacters, TheProfileButtonAsksForThatPlayersProfile) {
     enterTown();
     rendertest::LogCapture log;
     map->changeNpc("23|1001|30|0|Kai", true);

@@ -8,6 +8,7 @@
 namespace rpg::uitest {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -102,13 +103,15 @@ TEST_F(FriendsListSceneTest, TheLookButtonOpensTheProfileOfTheWholeTenDigitId) {
     tap(centreOf(*buttons[1]));
     EXPECT_THAT(list->opened, ElementsAre("4294967296", "2002"));
 
-    // Without the profile screen in the game, the real list pushes nothing and stays.
+    // The real list pushes the profile, which asks for that player's heroes by the whole id.
     auto real = FriendsListScene::create();
     engine::Director::instance().pushScene(real);
     engine::Director::instance().step(0);
     answer(R"({"type":"getFriendList","friends":[{"frienduid":"4294967296","name":"Anna","level":"12"}]})");
     tap(centreOf(*lookButtons(*real->table()->cellAtIndex(0)).front()));
-    EXPECT_EQ(running(), real.get());
+    engine::Director::instance().step(0);
+    EXPECT_NE(running(), real.get());
+    EXPECT_THAT(http.bodies(), Contains("type=HeroService.getOtherHeroInfo&value=4294967296&sid=S1"));
 }
 
 TEST_F(FriendsListSceneTest, NoFriendsSaysSoAndABadAnswerChangesNothing) {

@@ -135,7 +135,9 @@ std::string wearer(const std::string& heroId) {
     return heroId.empty() ? "0" : heroId;
 }
 
-void writeHero(const World& world, const Player& player, const Hero& hero, JsonOut& out) {
+/// `levelShown`: the role's level is written out, for a reader other than the player; otherwise it is "0", which
+/// tells the player's own client that the role's level is the player's.
+void writeHero(const World& world, const Player& player, const Hero& hero, JsonOut& out, bool levelShown = false) {
     const rpg::Row model = world.tables().npc.find(hero.mid);
     const bool own = &hero == player.lead();
     const Stats stats = statsOf(world.tables(), hero.mid, own ? player.level : hero.level, hero.star);
@@ -144,7 +146,7 @@ void writeHero(const World& world, const Player& player, const Hero& hero, JsonO
         .set("iconId", model.text("iconId"))
         .set("mid", hero.mid)
         // The role's level is the player's: a level of 0 says so.
-        .set("level", own ? std::string("0") : std::to_string(hero.level))
+        .set("level", own && !levelShown ? std::string("0") : std::to_string(own ? player.level : hero.level))
         .set("exp", std::to_string(own ? player.exp : hero.exp))
         .set("star", std::to_string(hero.star))
         .set("starexp", std::to_string(hero.starExp))
@@ -156,12 +158,13 @@ void writeHero(const World& world, const Player& player, const Hero& hero, JsonO
         });
 }
 
-void getHeroInfo(Exchange& ex) {
-    Player& me = ex.me();
+/// The whole roster: heroes, books, skill cards and items. For a profile (`levelShown`) the role's level is written
+/// out.
+void writeRoster(const World& world, Player& me, JsonOut& out, bool levelShown) {
     settle(me);
-    JsonOut& out = ex.out();
     out.array("heros", [&](JsonOut& list) {
-        for (const Hero& hero : me.heroes) list.pushObject([&](JsonOut& one) { writeHero(ex.world, me, hero, one); });
+        for (const Hero& hero : me.heroes)
+            list.pushObject([&](JsonOut& one) { writeHero(world, me, hero, one, levelShown); });
     });
     // No books are read yet: every book is at its start, which adds nothing.
     out.object("book", [](JsonOut& books) {
@@ -183,7 +186,7 @@ void getHeroInfo(Exchange& ex) {
             list.pushObject([&](JsonOut& one) {
                 one.set("id", item.id)
                     .set("mid", item.mid)
-                    .set("rid", refineOf(ex.world.tables(), me, item))
+                    .set("rid", refineOf(world.tables(), me, item))
                     .set("position", std::to_string(item.heroId.empty() ? 0 : item.slot))
                     .set("hid", wearer(item.heroId));
                 const auto set = me.sockets.find(item.id);
@@ -194,6 +197,17 @@ void getHeroInfo(Exchange& ex) {
             });
         }
     });
+}
+
+void getHeroInfo(Exchange& ex) {
+    writeRoster(ex.world, ex.me(), ex.out(), false);
+}
+
+/// Another player's roster, for a profile; the value is that player's id alone.
+void getOtherHeroInfo(Exchange& ex) {
+    Player* other = ex.world.find(ex.value(0));
+    if (other == nullptr || !other->hasRole()) return ex.refuse(text::kNoPlayer);
+    writeRoster(ex.world, *other, ex.out(), true);
 }
 
 void setHeroPosition(Exchange& ex) {
@@ -384,6 +398,7 @@ const Registration kBag("RepairService", {{"useMatter", useMatter}, {"sellMatter
 
 const Registration kHeroScreen("HeroService", {
                                                   {"getHeroInfo", getHeroInfo},
+                                                  {"getOtherHeroInfo", {getOtherHeroInfo, Access::Session}},
                                                   {"setHeroPosition", setHeroPosition},
                                                   {"setSkillPosition", setSkillPosition},
                                                   {"setMatterPosition", setMatterPosition},
