@@ -156,14 +156,14 @@ struct Player {
     // Messages sent from the feedback form (BugScene), as typed.
     std::vector<std::string> suggestions;
 
-    int lastId = 0;  // heroes, items and prisoners are numbered per player
     // The rob-the-rich contest (DizhurandomScene) and the alliance-leader seats (PresentMonarchScene).
     int robSide = -1;  // the side of this round, 0 or 1; -1 before joining it
     int robWins = 0, robLosses = 0, robStreak = 0;
     std::int64_t robReadyAt = 0;    // server time from which the next challenge may be fought
     std::int64_t seatMetDay = -1;   // the server's day the leader was last met
     std::int64_t seatGiftDay = -1;  // the server's day the alliance gift was last taken
-    int lastId = 0;                 // heroes, items and prisoners are numbered per player
+
+    int lastId = 0;  // heroes, items and prisoners are numbered per player
 
     bool hasRole() const { return !name.empty(); }
     std::string newId() { return std::to_string(++lastId); }
