@@ -131,6 +131,13 @@ struct Player {
     int giftRank = 0;  // the rank the day's gift is for, the rank held as the day began
     bool rankGiftTaken = false;
 
+    // The masters and book screens.
+    // The relation built with each master, by its master-table row; each of the eight books' level (0 to 9) and
+    // experience toward the next.
+    std::map<std::string, std::int64_t, std::less<>> masterRelations;
+    std::array<int, 8> bookLevels{};
+    std::array<int, 8> bookExp{};
+
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 
     bool hasRole() const { return !name.empty(); }
