@@ -144,19 +144,15 @@ bool TechPopupScene::buildMenu() {
     auto menu = engine::Menu::create();
     if (!menu) return false;
     menu->setPosition({0, 0});
-    if (auto upgrade = makeButton("btn_bamai_normal.png", "btn_bamai_over.png", kUpgradeAt,
-                                  [this](engine::Node*) { menuUpdateCallback(); })) {
-        upgrade_ = upgrade.get();
-        menu->addChild(std::move(upgrade));
-    }
+    upgrade_ = addItem(*menu, makeButton("btn_bamai_normal.png", "btn_bamai_over.png", kUpgradeAt,
+                                         [this](engine::Node*) { menuUpdateCallback(); }));
     for (int slot = 1; slot <= kSlots; ++slot) {
-        auto item = makeButton(
-            "btn_bmicon_normal.png", "btn_bmicon_over.png", kSlotPlaces[index(slot)].item,
-            [this, slot](engine::Node*) { setTarget(slot); }, "btn_bmicon_disable.png");
-        if (!item) continue;
-        item->setTag(slot);
-        books_[index(slot)].item = item.get();
-        menu->addChild(std::move(item));
+        engine::MenuItemImage* item =
+            addItem(*menu, makeButton(
+                               "btn_bmicon_normal.png", "btn_bmicon_over.png", kSlotPlaces[index(slot)].item,
+                               [this, slot](engine::Node*) { setTarget(slot); }, "btn_bmicon_disable.png"));
+        if (item != nullptr) item->setTag(slot);
+        books_[index(slot)].item = item;
     }
     addChild(std::move(menu));
     return true;
