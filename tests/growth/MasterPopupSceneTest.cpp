@@ -262,6 +262,15 @@ TEST_F(MasterPopupSceneTest, GatesFollowTheLearnedFamiliesAndTheClampedRelationA
     EXPECT_EQ(layer.statusLabel(1)->getString(), text(40038));
     EXPECT_FALSE(layer.learnButton(1)->isEnabled());
     EXPECT_EQ(requestsOf("MasterService.learn").back(), "type=MasterService.learn&value=7001,12,1&sid=S1");
+
+    // The exit closes whatever step holds the taps, and sends nothing as it closes.
+    dataManager().guiding = true;
+    guide().setCurrentStep(700001);
+    const std::size_t sent = answers->bodies().size();
+    tap(*scene->exitButton());
+    answered();
+    EXPECT_EQ(sceneCount(), 1);
+    EXPECT_EQ(answers->bodies().size(), sent);
 }
 
 TEST_F(MasterPopupSceneTest, TheTutorialGoesFromTheTalkThroughAMasterAGiftAndALessonToTheExit) {
