@@ -6,9 +6,11 @@
 #include "core/Overlays.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "growth/MasterPopupScene.h"
 #include "growth/RepairPopupScene.h"
 #include "growth/SkillPopupScene.h"
 #include "growth/StonePopupScene.h"
+#include "growth/TechPopupScene.h"
 #include "heroes/HeroPopupScene.h"
 #include "heroes/OtherInfoScene.h"
 #include "heroes/PackagePopupScene.h"
@@ -89,9 +91,9 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Skill, "SkillPopupScene", plain<SkillPopupScene>},
     {ScreenId::Stone, "StonePopupScene", plain<StonePopupScene>},
     {ScreenId::Repair, "RepairPopupScene", plain<RepairPopupScene>},
-    {ScreenId::Master, "MasterPopupScene", nullptr},
+    {ScreenId::Master, "MasterPopupScene", plain<MasterPopupScene>},
     {ScreenId::Study, "StudyPopupScene", nullptr},
-    {ScreenId::Tech, "TechPopupScene", nullptr},
+    {ScreenId::Tech, "TechPopupScene", plain<TechPopupScene>},
     {ScreenId::Rank, "RankPopupScene", plain<RankPopupScene>},
     {ScreenId::Order, "OrderScene", plain<OrderScene>},
     {ScreenId::ScoreOrder, "ScoreOrderScene", plain<ScoreOrderScene>},

@@ -11,6 +11,11 @@ int skillPercent(std::string_view process) {
     return std::clamp(engine::toInt(process) / 100, 0, 100);
 }
 
+float bookPercent(double exp, double needExp) {
+    if (!(needExp > 0) || !std::isfinite(exp)) return 0;
+    return static_cast<float>(std::clamp(exp * 100 / needExp, 0.0, 100.0));
+}
+
 bool completesLevel(double addProcess, int process) {
     if (!(addProcess >= 1)) return false;
     const auto step = static_cast<long long>(addProcess);

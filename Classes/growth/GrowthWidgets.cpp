@@ -61,6 +61,12 @@ std::vector<std::string> itemValueLines(const VMatter& item) {
     return lines;
 }
 
+engine::MenuItemImage* addItem(engine::Menu& menu, engine::Ref<engine::MenuItemImage> item) {
+    engine::MenuItemImage* kept = item.get();
+    if (item) menu.addChild(std::move(item));
+    return kept;
+}
+
 PageArrows addPageArrows(engine::Menu& menu, engine::Point back, engine::Point forward, std::function<void()> onBack,
                          std::function<void()> onForward) {
     PageArrows arrows{addArrow(menu, back, std::move(onBack)), addArrow(menu, forward, std::move(onForward))};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/widgets/MenuItem.h"
 
 namespace engine {
 class Label;
@@ -28,6 +29,9 @@ engine::Label* addLabel(engine::Node& parent, std::string_view text, float size,
 /// The item's attack, defense and health, each with its refine bonus, as "caption +value"; only those that the item
 /// has a base value of.
 std::vector<std::string> itemValueLines(const VMatter& item);
+
+/// Adds a button made by `makeButton` to `menu` and gives it back; null, and nothing added, when it could not be made.
+engine::MenuItemImage* addItem(engine::Menu& menu, engine::Ref<engine::MenuItemImage> item);
 
 struct PageArrows {
     engine::MenuItemImage* back = nullptr;

@@ -102,11 +102,7 @@ bool RepairLayer::init(Refine refine) {
 void RepairLayer::buildMenu() {
     auto menu = engine::Menu::create();
     menu->setPosition({0, 0});
-    const auto add = [&](engine::Ref<engine::MenuItemImage> item) {
-        engine::MenuItemImage* kept = item.get();
-        if (item) menu->addChild(std::move(item));
-        return kept;
-    };
+    const auto add = [&](engine::Ref<engine::MenuItemImage> item) { return addItem(*menu, std::move(item)); };
     const PageArrows arrows = addPageArrows(
         *menu, kLeftArrowAt, kRightArrowAt, [this] { menuLeftCallback(); }, [this] { menuRightCallback(); });
     left_ = arrows.back;

@@ -163,6 +163,13 @@ struct Player {
     std::int64_t seatMetDay = -1;   // the server's day the leader was last met
     std::int64_t seatGiftDay = -1;  // the server's day the alliance gift was last taken
 
+    // The masters and book screens.
+    // The relation built with each master, by its master-table row; each of the eight books' level (0 to 9) and
+    // experience toward the next.
+    std::map<std::string, std::int64_t, std::less<>> masterRelations;
+    std::array<int, 8> bookLevels{};
+    std::array<int, 8> bookExp{};
+
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 
     bool hasRole() const { return !name.empty(); }

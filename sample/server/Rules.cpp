@@ -166,9 +166,16 @@ Hero& recruit(Player& player, std::string mid) {
 }
 
 int growthPower(const Tables& tables, const Player& player) {
-    std::int64_t power = 0;
+    // The books: the first six raise every hero's values, the first of them its health; the last two count once.
+    const auto effect = [&](std::size_t slot) {
+        return tables.book.find(std::to_string(1000 * (slot + 1) + player.bookLevels[slot])).integer("effect");
+    };
+    std::int64_t perHero = effect(0) / 5;
+    for (std::size_t slot = 1; slot < 6; ++slot) perHero += effect(slot);
+    std::int64_t power = effect(6) + effect(7);
     for (const Hero& hero : player.heroes) {
         if (hero.position <= 0) continue;
+        power += perHero;
         for (const std::string& skill : hero.skills) power += tables.skill.find(skill).integer("weili");
         for (const Item& item : player.items) {
             if (item.heroId != hero.id) continue;

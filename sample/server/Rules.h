@@ -53,8 +53,8 @@ Reward rewardOf(const Tables& tables, std::string_view dropId);
 /// that the client merges and shows: the gains, and the experience and level that result.
 void grant(const Tables& tables, Player& player, const Reward& reward, JsonOut& out);
 
-/// What growth adds to the line-up's combat power: its heroes' skills, and the refining of what they wear and the
-/// stones set in it.
+/// What growth adds to the line-up's combat power: the books, its heroes' skills, and the refining of what they wear
+/// and the stones set in it.
 int growthPower(const Tables& tables, const Player& player);
 
 /// An item's refine row: the one it has reached, or its model's first.

@@ -18,7 +18,8 @@ constexpr TableFile kFiles[] = {
     {"npc", &Tables::npc, true},        {"level", &Tables::level, true},    {"param", &Tables::param, false},
     {"drop", &Tables::drop, false},     {"matter", &Tables::matter, false}, {"skill", &Tables::skill, false},
     {"scene", &Tables::scene, false},   {"car", &Tables::car, false},       {"stone", &Tables::stone, false},
-    {"branch", &Tables::branch, false}, {"refine", &Tables::refine, false},
+    {"branch", &Tables::branch, false}, {"refine", &Tables::refine, false}, {"master", &Tables::master, false},
+    {"book", &Tables::book, false},
 };
 
 std::vector<std::string> names(std::string_view line) {

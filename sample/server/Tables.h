@@ -26,6 +26,8 @@ struct Tables {
     rpg::ConfigTable stone;   // stones
     rpg::ConfigTable branch;  // branch quests, and the tower with the guards of its floors "npc1" to "npc9"
     rpg::ConfigTable refine;  // refine levels: "duan", "silver" (the next refine's price), the bonuses
+    rpg::ConfigTable master;  // masters: the skills they teach "skill1", "skill2", their "need1", "need2", the cap
+    rpg::ConfigTable book;    // books by slot and level: "level", "need_exp", "need_wuhun", "need_user_level", "effect"
 
     /// The three lists of the name file: surnames, male and female given names.
     std::vector<std::string> surnames, maleNames, femaleNames;

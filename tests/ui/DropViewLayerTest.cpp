@@ -3,6 +3,7 @@
 #include "DialogsFixture.h"
 #include "engine/scene/Director.h"
 #include "engine/widgets/Sprite.h"
+#include "growth/MasterPopupScene.h"
 #include "heroes/HeroPopupScene.h"
 #include "ui/DialogViewLayer.h"
 #include "ui/DropViewLayer.h"
@@ -37,15 +38,20 @@ protected:
         return "?";
     }
 
-    /// Whether the look button asked for the hero screen: it was pushed, and is closed again here so that the panel
-    /// beneath takes the next tap, or the screen said it is not in the game.
-    static bool askedForHeroes(const fake::CapturedLog& log) {
+    /// Whether the look button asked for the screen T: it was pushed, and is closed again here so that the panel
+    /// beneath takes the next tap, or the screen said that it could not be made.
+    template <class T>
+    static bool askedFor(const fake::CapturedLog& log, std::string_view name) {
         auto& director = engine::Director::instance();
         director.applyPendingSwitch();
-        if (dynamic_cast<HeroPopupScene*>(director.getRunningScene()) == nullptr) return log.contains("HeroPopupScene");
+        if (dynamic_cast<T*>(director.getRunningScene()) == nullptr) return log.contains(name);
         director.popScene();
         director.applyPendingSwitch();
         return true;
+    }
+    static bool askedForHeroes(const fake::CapturedLog& log) { return askedFor<HeroPopupScene>(log, "HeroPopupScene"); }
+    static bool askedForMasters(const fake::CapturedLog& log) {
+        return askedFor<MasterPopupScene>(log, "MasterPopupScene");
     }
 
     DropViewLayer* panel = nullptr;
@@ -100,7 +106,7 @@ TEST_F(DropViewLayerTest, TheLookButtonOpensTheScreenOfTheLastReward) {
     panel->addSkill("5002");
     panel->addMaster("1201");
     tap(kLook);
-    EXPECT_TRUE(log.contains("MasterPopupScene"));
+    EXPECT_TRUE(askedForMasters(log));
     EXPECT_FALSE(askedForHeroes(log));
     EXPECT_FALSE(panel->isVisible());
 
@@ -132,7 +138,7 @@ TEST_F(DropViewLayerTest, TheLookButtonCarriesItsTwoTutorialStepsAndWaitsOutAnyO
     panel->addMaster("1201");
     tap(kLook);
     EXPECT_FALSE(panel->isVisible()) << "the masters open whatever the tutorial says";
-    EXPECT_TRUE(log.contains("MasterPopupScene"));
+    EXPECT_TRUE(askedForMasters(log));
 }
 
 TEST_F(DropViewLayerTest, TheBackKeyOfATownWithManyKeyLayersOpensOneQuitBox) {

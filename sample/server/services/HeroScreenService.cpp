@@ -166,9 +166,10 @@ void writeRoster(const World& world, Player& me, JsonOut& out, bool levelShown) 
         for (const Hero& hero : me.heroes)
             list.pushObject([&](JsonOut& one) { writeHero(world, me, hero, one, levelShown); });
     });
-    // No books are read yet: every book is at its start, which adds nothing.
-    out.object("book", [](JsonOut& books) {
-        for (const char* book : kBooks) books.set(book, "0");
+    // The first six books, each the book-table row of its level, raise every hero's values.
+    out.object("book", [&](JsonOut& books) {
+        for (std::size_t slot = 0; slot < std::size(kBooks); ++slot)
+            books.set(kBooks[slot], std::to_string(1000 * (slot + 1) + me.bookLevels[slot]));
     });
     out.array("skills", [&](JsonOut& list) {
         for (const SkillCard& card : me.skills) {
