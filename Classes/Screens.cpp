@@ -9,6 +9,7 @@
 #include "growth/RepairPopupScene.h"
 #include "growth/SkillPopupScene.h"
 #include "growth/StonePopupScene.h"
+#include "growth/StudyPopupScene.h"
 #include "heroes/HeroPopupScene.h"
 #include "heroes/PackagePopupScene.h"
 #include "pve/BranchPopup.h"
@@ -72,7 +73,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Stone, "StonePopupScene", plain<StonePopupScene>},
     {ScreenId::Repair, "RepairPopupScene", plain<RepairPopupScene>},
     {ScreenId::Master, "MasterPopupScene", nullptr},
-    {ScreenId::Study, "StudyPopupScene", nullptr},
+    {ScreenId::Study, "StudyPopupScene", plain<StudyPopupScene>},
     {ScreenId::Tech, "TechPopupScene", nullptr},
     {ScreenId::Rank, "RankPopupScene", plain<RankPopupScene>},
     {ScreenId::Order, "OrderScene", plain<OrderScene>},

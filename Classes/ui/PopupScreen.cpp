@@ -38,7 +38,7 @@ bool PopupScreen::initPopup(const PopupLayout& layout) {
         loadedSheets_.push_back(path);
     }
 
-    auto backdrop = engine::Sprite::createWithFile(data.findResPath(kBackdrop));
+    auto backdrop = engine::Sprite::createWithFile(data.findResPath(layout_.backdrop));
     if (!backdrop) return false;
     addChild(std::move(backdrop), kBackdropZ);
 

@@ -31,6 +31,8 @@ class TipsGuideLayer;
 struct PopupLayout {
     /// The screen's sprite sheets under the resource root, loaded as it is built and unloaded as it closes.
     std::array<std::string_view, 3> sheets{};
+    /// The picture under everything, under the resource root.
+    std::string_view backdrop = "ui/pop_up_bg.jpg";
     /// The player's info bar at the top of the screen.
     bool infoBar = true;
     /// The tips line's "|"-joined text ids; none without.
@@ -50,7 +52,6 @@ struct PopupLayout {
 /// button a call-back of its own that passes the step's gate and then calls `close`.
 class PopupScreen : public Screen {
 public:
-    static constexpr std::string_view kBackdrop = "ui/pop_up_bg.jpg";
     static constexpr int kBackdropZ = -10;
     /// The exit menu, the tips line and the info bar; overlays (dialogs, the tutorial) stay above at 100.
     static constexpr int kChromeZ = 50;

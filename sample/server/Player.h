@@ -131,6 +131,14 @@ struct Player {
     int giftRank = 0;  // the rank the day's gift is for, the rank held as the day began
     bool rankGiftTaken = false;
 
+    // The cultivation screen.
+    int studyKind = 0;           // 1 to 4 while a cultivation runs or waits to be collected; 0: none
+    std::int64_t studyEnd = 0;   // server time at which it is done
+    std::int64_t studyDay = -1;  // the server's day of the three counts below
+    int studyRaids = 0;          // interruptions made that day
+    int studyRaided = 0;         // times interrupted that day
+    int studySpeedUps = 0;       // speed-ups bought that day
+
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 
     bool hasRole() const { return !name.empty(); }
