@@ -23,6 +23,7 @@
 #include "rewards/ActivitiesScene.h"
 #include "rewards/ChargeLayer.h"
 #include "rewards/GiftPopupScene.h"
+#include "side/HotelPopupScene.h"
 #include "side/ShakePhoneScene.h"
 #include "town/GameScene.h"
 #include "town/HallScene.h"
@@ -90,7 +91,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Pavillion, "PavillionPopupScene", nullptr},
     {ScreenId::Drive, "DrivePopupScene", nullptr},
     {ScreenId::Escort, "EscortTreasureScene", nullptr},
-    {ScreenId::Hotel, "HotelPopupScene", nullptr},
+    {ScreenId::Hotel, "HotelPopupScene", plain<HotelPopupScene>},
     {ScreenId::Lake, "LakeScene", nullptr},
     {ScreenId::ShakePhone, "ShakePhoneScene", plain<ShakePhoneScene>},
     {ScreenId::Help, "HelpScene", nullptr},
