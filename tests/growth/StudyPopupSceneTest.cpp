@@ -297,5 +297,29 @@ TEST_F(StudyPopupSceneTest, CultivatorsArePagedEightAPageAndTheStartSendsTheLast
     EXPECT_THAT(requestsOf("StudyService.startStudy"), ElementsAre("type=StudyService.startStudy&value=7001,4&sid=S1"));
 }
 
+TEST_F(StudyPopupSceneTest, TheTutorialsStepIsDrawnOnTheScreenAndTheStartButtonCompletesIt) {
+    serve(20);
+    login();
+    // The town's training button has led here.
+    guide().setCurrentStep(700114);
+    StudyViewLayer& view = openStudy();
+    ASSERT_NE(guide().getLayer(), nullptr);
+    EXPECT_EQ(guide().getLayer()->getParent(), shown<StudyPopupScene>());
+
+    // A step that holds the taps elsewhere leaves the start button without effect.
+    dataManager().guiding = true;
+    guide().setCurrentStep(700001);
+    tap(*view.startButton());
+    answered();
+    EXPECT_EQ(onServerNow().studyKind, 0);
+
+    guide().setCurrentStep(700114);
+    tap(*view.startButton());
+    answered();
+    EXPECT_EQ(onServerNow().studyKind, 1);
+    EXPECT_NE(guide().currentStep(), 700114);
+    EXPECT_TRUE(view.runningPanel()->isVisible());
+}
+
 }  // namespace
 }  // namespace rpg::growthtest

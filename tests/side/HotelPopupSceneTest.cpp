@@ -210,6 +210,26 @@ TEST_F(Hotel, GoldGuestAnswersAndABadAnswerChangeNothingThatTheyShouldNot) {
     EXPECT_THAT(inn.friends(), SizeIs(2));
 }
 
+TEST_F(Hotel, TheTutorialsStepIsDrawnOnTheScreenAndTheGoldGuestButtonCompletesIt) {
+    serve(20);
+    login();
+    // The estate's inn has led here.
+    guide().setCurrentStep(700032);
+    HotelPopupScene& inn = openInn();
+    ASSERT_NE(guide().getLayer(), nullptr);
+    EXPECT_EQ(guide().getLayer()->getParent(), &inn);
+
+    dataManager().guiding = true;
+    guide().setCurrentStep(700001);
+    tap(*inn.goldGuestButton());
+    EXPECT_EQ(box(), nullptr);
+
+    guide().setCurrentStep(700032);
+    tap(*inn.goldGuestButton());
+    EXPECT_NE(box(), nullptr);
+    EXPECT_NE(guide().currentStep(), 700032);
+}
+
 TEST(HotelRules, PricesAndCounts) {
     const std::pair<int, int> prices[] = {{0, 5},   {5, 5},   {6, 10},  {10, 10}, {11, 15},
                                           {16, 23}, {21, 29}, {26, 35}, {31, 47}, {46, 77}};
