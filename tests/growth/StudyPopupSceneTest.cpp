@@ -10,6 +10,7 @@
 #include "growth/StudyRules.h"
 #include "growth/StudyViewLayer.h"
 #include "town/TownDisplay.h"
+#include "ui/DialogViewLayer.h"
 
 namespace rpg::growthtest {
 namespace {
@@ -247,6 +248,12 @@ TEST_F(StudyPopupSceneTest, TheCountdownAndTheAnswersSetTheOwnState) {
     EXPECT_TRUE(view.collectButton()->isVisible());
     EXPECT_FALSE(view.runningPanel()->isVisible());
     EXPECT_FALSE(view.startButton()->isVisible());
+
+    // The back key asks whether to leave the game.
+    engine::handleBackKey();
+    const auto boxes = allOf<DialogViewLayer>(*shown<StudyPopupScene>());
+    ASSERT_THAT(boxes, SizeIs(1));
+    EXPECT_EQ(boxes.front()->getType(), DialogViewLayer::Quit);
 }
 
 TEST_F(StudyPopupSceneTest, CultivatorsArePagedEightAPageAndTheStartSendsTheLastKindChosen) {
