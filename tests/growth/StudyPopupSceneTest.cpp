@@ -4,8 +4,6 @@
 
 #include "GrowthFixture.h"
 #include "battle/FightScene.h"
-#include "battle/PKFinalLayer.h"
-#include "battle/PKUILayer.h"
 #include "growth/StudyPopupScene.h"
 #include "growth/StudyRules.h"
 #include "growth/StudyViewLayer.h"
@@ -66,17 +64,6 @@ protected:
                     R"(","level":"12","mid":"40002","type":"2","number":"0"})";
         }
         return "[" + list + "]";
-    }
-
-    void playDuelThrough() {
-        auto* duel = shown<FightScene>();
-        ASSERT_NE(duel, nullptr) << "no battle opened";
-        PKFinalLayer& result = *duel->getUI()->getFinalLayer();
-        for (int second = 0; second < 300 && result.getPosition() != engine::Point{0, 0}; ++second) advance(1.0f);
-        ASSERT_EQ(result.getPosition(), (engine::Point{0, 0})) << "the battle did not end";
-        tap(*result.getExitButton());
-        advance(0.1f);
-        answered();
     }
 
     engine::Ref<TimerDisplay> display;
