@@ -1,12 +1,11 @@
 #include "growth/StudyViewLayer.h"
 
-#include <cstdlib>
-
 #include "core/DataManager.h"
 #include "core/Request.h"
 #include "core/VUser.h"
 #include "core/Widgets.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
@@ -263,9 +262,9 @@ void StudyViewLayer::updateItems() {
     figures_->removeAllChildren();
     const DataManager& data = dataManager();
     // The whole page moves together, by up to two seats.
-    const auto shift = static_cast<std::size_t>(lrand48() % (study::kMaxShift + 1));
+    const auto shift = static_cast<std::size_t>(engine::Random::shared().index(study::kMaxShift + 1));
     for (int i = 0; i < pager_.shown(); ++i) {
-        const Students& student = students_[static_cast<std::size_t>(pager_.first() + i)];
+        const Students& student = students_[static_cast<std::size_t>(pager_.first()) + static_cast<std::size_t>(i)];
         auto figure = engine::Sprite::createWithFile(data.findResPath("npc/idle/dazuo_" + student.icon + ".png"));
         if (!figure) continue;
         figure->setPosition(study::kSeats[static_cast<std::size_t>(i) + shift]);

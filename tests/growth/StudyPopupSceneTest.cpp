@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include <gmock/gmock.h>
 
 #include "GrowthFixture.h"
@@ -31,7 +29,6 @@ protected:
     StudyPopupSceneTest() {
         display = engine::makeNode<TimerDisplay>();
         TownDisplay::setInstance(display);
-        srand48(7);
     }
 
     StudyViewLayer& openStudy() {
