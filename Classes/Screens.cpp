@@ -10,6 +10,7 @@
 #include "growth/RepairPopupScene.h"
 #include "growth/SkillPopupScene.h"
 #include "growth/StonePopupScene.h"
+#include "growth/StudyPopupScene.h"
 #include "growth/TechPopupScene.h"
 #include "heroes/HeroPopupScene.h"
 #include "heroes/OtherInfoScene.h"
@@ -34,6 +35,7 @@
 #include "rewards/VipScene.h"
 #include "side/BugScene.h"
 #include "side/EscortTreasureScene.h"
+#include "side/HotelPopupScene.h"
 #include "side/LakeScene.h"
 #include "side/ShakePhoneScene.h"
 #include "town/GameScene.h"
@@ -92,7 +94,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Stone, "StonePopupScene", plain<StonePopupScene>},
     {ScreenId::Repair, "RepairPopupScene", plain<RepairPopupScene>},
     {ScreenId::Master, "MasterPopupScene", plain<MasterPopupScene>},
-    {ScreenId::Study, "StudyPopupScene", nullptr},
+    {ScreenId::Study, "StudyPopupScene", plain<StudyPopupScene>},
     {ScreenId::Tech, "TechPopupScene", plain<TechPopupScene>},
     {ScreenId::Rank, "RankPopupScene", plain<RankPopupScene>},
     {ScreenId::Order, "OrderScene", plain<OrderScene>},
@@ -109,7 +111,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Pavillion, "PavillionPopupScene", nullptr},
     {ScreenId::Drive, "DrivePopupScene", nullptr},
     {ScreenId::Escort, "EscortTreasureScene", plain<EscortTreasureScene>},
-    {ScreenId::Hotel, "HotelPopupScene", nullptr},
+    {ScreenId::Hotel, "HotelPopupScene", plain<HotelPopupScene>},
     {ScreenId::Lake, "LakeScene", plain<LakeScene>},
     {ScreenId::ShakePhone, "ShakePhoneScene", plain<ShakePhoneScene>},
     {ScreenId::Help, "HelpScene", nullptr},

@@ -39,6 +39,8 @@ public:
     virtual void setTask(const Row& /*story*/) {}
     /// The branch quest's idle timer: seconds left, 0 when done, -1 when none runs.
     virtual void setZhixian(int /*seconds*/) {}
+    /// The training's idle timer, the same way.
+    virtual void setXiulian(int /*seconds*/) {}
     /// The level-32 gift was taken: its button goes.
     virtual void takeHighGift() {}
     /// The online reward: how many have been collected, and whether another can be.

@@ -30,6 +30,10 @@ void TownHooks::setMapTouchEnabled(bool enabled) {
     if (auto* map = NpcsPath::getInstance()) map->setTouchEnabled(enabled);
 }
 
+void TownHooks::setZhixian(int seconds) {
+    if (auto* display = TownDisplay::getInstance()) display->setZhixian(seconds);
+}
+
 void TownHooks::showButton() {
     if (auto* display = TownDisplay::getInstance()) display->showButton();
 }

@@ -23,6 +23,7 @@ public:
     void moveSkillClip() override;
     void updateHero() override;
     void setMapTouchEnabled(bool enabled) override;
+    void setZhixian(int seconds) override;
 
     // What the tutorial and the story guide ask.
     void showButton() override;

@@ -87,7 +87,7 @@ public:
     // Timers and the online reward.
     void runTime() override;
     void setZhixian(int seconds) override;
-    void setXiulian(int seconds);
+    void setXiulian(int seconds) override;
     int onlineRewardCount() const override { return onlineCount_; }
     void setOnlineReward(int count, bool available) override;
     void setRcvTime(int seconds) override { rcvTime_ = seconds; }

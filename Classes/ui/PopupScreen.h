@@ -32,6 +32,7 @@ struct PopupLayout {
     /// The screen's sprite sheets under the resource root, loaded as it is built and unloaded as it closes.
     std::array<std::string_view, 3> sheets{};
     /// The full-screen picture under everything, under the resource root.
+    /// The picture under everything, under the resource root.
     std::string_view backdrop = "ui/pop_up_bg.jpg";
     /// The player's info bar at the top of the screen.
     bool infoBar = true;

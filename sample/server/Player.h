@@ -170,6 +170,22 @@ struct Player {
     std::array<int, 8> bookLevels{};
     std::array<int, 8> bookExp{};
 
+    // The cultivation screen.
+    int studyKind = 0;           // 1 to 4 while a cultivation runs or waits to be collected; 0: none
+    std::int64_t studyEnd = 0;   // server time at which it is done
+    std::int64_t studyDay = -1;  // the server's day of the three counts below
+    int studyRaids = 0;          // interruptions made that day
+    int studyRaided = 0;         // times interrupted that day
+    int studySpeedUps = 0;       // speed-ups bought that day
+
+    // The inn.
+    std::int64_t innDay = -1;             // the server's day of the counts below
+    int innVisits = 0;                    // friends' inns visited that day
+    int goldGuests = 0;                   // gold guests called that day
+    std::vector<std::string> innVisited;  // the friends visited that day, by id
+    // Who stayed at the player's inn that day, in order: name, model, resource (1 wood, 2 stone, 3 iron), amount.
+    std::vector<std::array<std::string, 4>> innGuests;
+
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 
     bool hasRole() const { return !name.empty(); }

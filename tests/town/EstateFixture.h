@@ -2,7 +2,8 @@
 
 // What the estate's tests share: the generated sample pack as the resource root, the sample game server in the
 // process on loopback with its clock in the test's hands (or a server that answers what the test gives it), a player
-// logged in through the server, the real scene stack driven by taps on stepped game time, and screenshots.
+// logged in through the server, the real scene stack driven by taps on stepped game time, battles played through,
+// and screenshots.
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/FightScene.h"
+#include "battle/PKFinalLayer.h"
+#include "battle/PKUILayer.h"
 #include "core/DataManager.h"
 #include "core/GameServerFixture.h"
 #include "core/JsonReader.h"
@@ -205,6 +209,23 @@ protected:
     static void tap(const engine::Node& node) {
         const engine::Size size = node.getContentSize();
         tap(node.convertToWorldSpace({size.width / 2, size.height / 2}));
+    }
+
+    /// Plays the battle that opened to its result, leaves it by the result's exit, and waits for the answers that
+    /// the screen beneath asks for as it shows again.
+    void playDuelThrough() {
+        FightScene* duel = nullptr;
+        for (int second = 0; second < 120 && duel == nullptr; ++second) {
+            advance(1.0f);
+            duel = shown<FightScene>();
+        }
+        ASSERT_NE(duel, nullptr) << "no battle opened";
+        PKFinalLayer& result = *duel->getUI()->getFinalLayer();
+        for (int second = 0; second < 300 && result.getPosition() != engine::Point{0, 0}; ++second) advance(1.0f);
+        ASSERT_EQ(result.getPosition(), (engine::Point{0, 0})) << "the battle did not end";
+        tap(*result.getExitButton());
+        advance(0.1f);
+        answered();
     }
 
     // What is on screen.

@@ -479,6 +479,11 @@ TEST_F(TownScene, WhatTheDialogsAndTheGuideAskOfTheTown) {
     EXPECT_FALSE(map->isTouchEnabled());
     town().setMapTouchEnabled(true);
 
+    // The branch screen's booked runs reach the display's timer.
+    town().setZhixian(2700);
+    ASSERT_FALSE(display->zhixian.empty());
+    EXPECT_EQ(display->zhixian.back(), 2700);
+
     // A story NPC drops in from above.
     guideTown().comeIn("20003");
     auto* chief = npcButton(*map, "20003");

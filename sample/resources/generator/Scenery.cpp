@@ -440,6 +440,21 @@ void estatePicture(cairo_t* cr, double w, double h) {
     }
 }
 
+/// The cultivation grounds: a pale sky over a lawn where the cultivators sit, a few trees on the horizon.
+void gardenPicture(cairo_t* cr, double w, double h) {
+    const Theme theme = themeNamed("spring");
+    const double horizon = h * 0.2;
+    cairo_rectangle(cr, 0, 0, w, horizon);
+    fillVertical(cr, 0, horizon, {0.88, 0.84, 0.72}, {0.80, 0.78, 0.64});
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, horizon, w, h - horizon);
+    fillVertical(cr, horizon, h, {0.56, 0.68, 0.46}, {0.38, 0.52, 0.30});
+    cairo_new_path(cr);
+    paperGrain(cr, static_cast<int>(w), static_cast<int>(h), "garden", 0.08);
+    Random random("garden trees");
+    for (const double x : {250.0, 330.0, 655.0}) tree(cr, theme, random, x, horizon + 8, 55);
+}
+
 void dungeonPicture(cairo_t* cr, double w, double h) {
     cairo_rectangle(cr, 0, 0, w, h);
     fillVertical(cr, 0, h, {0.16, 0.14, 0.18}, {0.34, 0.28, 0.26});
@@ -558,6 +573,8 @@ bool paintScenery(Canvas& c, const Picture& p, std::string& error) {
         estatePicture(cr, w, h);
     } else if (style == "dungeon") {
         dungeonPicture(cr, w, h);
+    } else if (style == "garden") {
+        gardenPicture(cr, w, h);
     } else if (style == "create") {
         createPicture(cr, w, h);
     } else if (style == "parchment") {

@@ -112,6 +112,7 @@ void login(Exchange& ex) {
         .set("first", me.firstRecharge ? 0 : 1)
         .set("gift", me.highGiftTaken ? 1 : 0);
     if (me.branchEnd >= 0) out.set("zhixian", static_cast<int>(std::max<std::int64_t>(0, me.branchEnd - now)));
+    if (me.studyKind > 0) out.set("xiulian", static_cast<int>(std::max<std::int64_t>(0, me.studyEnd - now)));
     if (me.onlineStep <= 8) {
         const std::int64_t wait = me.onlineReadyAt - now;
         out.set("seat", std::to_string(me.onlineStep))
