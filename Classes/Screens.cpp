@@ -22,7 +22,10 @@
 #include "rewards/ActivitiesScene.h"
 #include "rewards/ChargeLayer.h"
 #include "rewards/GiftPopupScene.h"
+#include "side/DrivePopupScene.h"
+#include "side/PavillionPopupScene.h"
 #include "side/ShakePhoneScene.h"
+#include "side/TourPopupScene.h"
 #include "town/GameScene.h"
 #include "town/HallScene.h"
 #include "town/HomeScene.h"
@@ -85,9 +88,9 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Shop, "ShopPopupScene", nullptr},
     {ScreenId::Vip, "VipScene", nullptr},
     {ScreenId::Lottery, "LotteryScene", nullptr},
-    {ScreenId::Tour, "TourPopupScene", nullptr},
-    {ScreenId::Pavillion, "PavillionPopupScene", nullptr},
-    {ScreenId::Drive, "DrivePopupScene", nullptr},
+    {ScreenId::Tour, "TourPopupScene", plain<TourPopupScene>},
+    {ScreenId::Pavillion, "PavillionPopupScene", plain<PavillionPopupScene>},
+    {ScreenId::Drive, "DrivePopupScene", plain<DrivePopupScene>},
     {ScreenId::Escort, "EscortTreasureScene", nullptr},
     {ScreenId::Hotel, "HotelPopupScene", nullptr},
     {ScreenId::Lake, "LakeScene", nullptr},
