@@ -74,7 +74,11 @@ void DrivePopupScene::onEnter() {
 }
 
 void DrivePopupScene::menuExitCallback() {
-    if (!passGuideGate({kExitStep})) return;
+    if (!passGuideGate({kExitStep})) {
+        // Held by the tutorial before anything has come: the list is asked for again.
+        if (!loaded_) send(Request::forPlayer(kListRequest));
+        return;
+    }
     close();
 }
 
@@ -101,6 +105,7 @@ void DrivePopupScene::onCarInfo(JsonReader& answer) {
     view_->setStores(mu, si, tie);
     view_->updateMST();
     view_->initDatas(owned);
+    loaded_ = true;
     guide().redrawAt(GuideScene::Drive);
 }
 

@@ -27,6 +27,7 @@ private:
     void responseArrived(const engine::HttpResponse& response) override;
 
     DriveViewLayer* view_ = nullptr;
+    bool loaded_ = false;
     /// The request that the answer being handled answers.
     std::string answering_;
 };

@@ -125,7 +125,8 @@ bool DriveViewLayer::init(Actions actions) {
         "btn_arrow_right_normal.png", "btn_arrow_right_over.png", kRightArrowAt,
         [this](engine::Node*) { menuRightCallback(); }, "btn_arrow_right_dis.png");
     auto upgrade = makeButton("btn_maadd_normal.png", "btn_maadd_over.png", kUpgradeAt, [this](engine::Node*) {
-        if (!target_.id.empty() && actions_.upgrade) actions_.upgrade(target_.id);
+        // A kind not owned yet has nothing to upgrade.
+        if (target_.owned && actions_.upgrade) actions_.upgrade(target_.id);
     });
     auto selection = makePicture("car_select_bg.png", kOffScreen);
     if (!panel || !left || !right || !upgrade || !selection) return false;

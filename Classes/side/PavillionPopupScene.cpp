@@ -188,7 +188,12 @@ bool PavillionPopupScene::init() {
     }
 
     exitButton()->setCallback([this](engine::Node*) {
-        if (passGuideGate({kExitStep})) close();
+        if (passGuideGate({kExitStep})) {
+            close();
+        } else if (!loaded_) {
+            // Held by the tutorial before the girl has come: she is asked for again.
+            send(Request::forPlayer(kGirlRequest));
+        }
     });
     for (const Tab& tab : kTabs) {
         const int page = tab.page;
@@ -478,6 +483,7 @@ void PavillionPopupScene::onGirl(JsonReader& answer, bool upgrade) {
     if (!answer.ok()) return;
 
     setInfo(girl);
+    loaded_ = true;
     if (upgrade) {
         if (reward && infoBar() != nullptr) infoBar()->updateInfo();
         writeCounts(true, true);

@@ -78,6 +78,7 @@ private:
     void requestFailed(const FailedRequest& failure) override;
 
     int favourite_ = 1;
+    bool loaded_ = false;
     int amLeft_ = 0, yyLeft_ = 0;
     int amcount_ = 0, yycount_ = 0;
     int amLimit_ = 0, yyLimit_ = 0;

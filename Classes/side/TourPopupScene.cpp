@@ -372,8 +372,11 @@ void TourPopupScene::onFlip(JsonReader& answer) {
     const auto flipped = tour::readPlace(answer.requiredObject("tour"));
     const auto nextObject = answer.optionalObject("next");
     const auto next = nextObject ? tour::readPlace(*nextObject) : std::nullopt;
-    const auto treasure = answer.optionalText("dropID");
-    const auto drop = answer.optionalObject("drop");
+    // A treasure or a reward of another kind is passed over; an item of another kind spoils the answer.
+    const JsonReader treasureId = answer.member("dropID");
+    const auto treasure = treasureId.isText() ? std::optional(treasureId.asText()) : std::nullopt;
+    const JsonReader dropObject = answer.member("drop");
+    const auto drop = dropObject.isObject() ? std::optional(dropObject) : std::nullopt;
     const auto item = drop ? drop->optionalText("matter1") : std::nullopt;
     const bool reward = answer.optionalObject("info").has_value();
     if (drop) VUser::checkDrop(*drop);

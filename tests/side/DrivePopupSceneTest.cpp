@@ -158,5 +158,24 @@ TEST_F(Drive, AnUpgradeReachesAMountPastTheEighthAndRowsAtTheTopSayIt) {
               (std::vector<std::string>{"type=CarService.upgradeCar&value=7001,9&sid=S1"}));
 }
 
+TEST_F(Drive, TheTutorialsRideGoesThroughWhileItHoldsEveryOtherButton) {
+    serveAnswers();
+    answers->answer("CarService.getCarInfo",
+                    {R"({"type":"getCarInfo","mu":"0","si":"0","tie":"0","cars":[{"mid":"3101","id":"1"}]})"});
+    answers->answer("CarService.setCar", {R"({"type":"setCar","car":"3101"})"});
+    DriveViewLayer* view = openDrive();
+    ASSERT_NE(view, nullptr);
+    guide().setCurrentStep(700085);
+    dataManager().guiding = true;
+    tap(*view->upgradeButton());
+    answered();
+    EXPECT_TRUE(requestsOf("CarService.upgradeCar").empty()) << "held by the tutorial";
+    tap(*buttonOf(*view->listLayer(), "btn_maup_normal.png"));
+    answered();
+    EXPECT_EQ(dataManager().user->getCar(), "3101");
+    EXPECT_NE(guide().currentStep(), 700085) << "the ride's answer moves the tutorial on";
+    EXPECT_NE(buttonOf(*view->listLayer(), "btn_madown_normal.png"), nullptr);
+}
+
 }  // namespace
 }  // namespace rpg

@@ -183,5 +183,22 @@ TEST_F(Tour, ARefusedFlipGivesTheCardBack) {
     EXPECT_EQ(screen->place(1).progress(), 0);
 }
 
+TEST_F(Tour, TheTutorialsFlipGoesThroughWhileItHoldsThePlaces) {
+    serveAnswers();
+    answers->answer("TourService.getTourInfo", {tourList()});
+    answers->answer("TourService.flipCard",
+                    {R"({"type":"flipCard","tour":)" + placeJson(200, 2, 1, {259511, 0, 0, 0, 0, 0, 0, 0}) + "}"});
+    TourPopupScene* screen = openTour();
+    ASSERT_NE(screen, nullptr);
+    guide().setCurrentStep(700036);
+    dataManager().guiding = true;
+    tap(*screen->placeButton(2));
+    advance(0.1f);
+    EXPECT_EQ(screen->currentMid(), 200) << "held by the tutorial";
+    flip(*screen, 1);
+    EXPECT_EQ(screen->place(1).box(1), 259511);
+    EXPECT_NE(guide().currentStep(), 700036) << "the flip's answer moves the tutorial on";
+}
+
 }  // namespace
 }  // namespace rpg
