@@ -201,11 +201,8 @@ bool PavillionPopupScene::init() {
             tab.normal, tab.over, tab.at,
             [this, page](engine::Node*) {
                 // The work tab may be the tutorial's; every other tab waits while a step holds the taps.
-                if (page == Work && tutorial().currentStep() == kWorkPageStep) {
-                    menuSelectCallback(page);
-                } else if (passGuideGate({})) {
-                    menuSelectCallback(page);
-                }
+                const bool tutorialsTab = page == Work && tutorial().currentStep() == kWorkPageStep;
+                if (tutorialsTab || passGuideGate({})) menuSelectCallback(page);
             },
             tab.over);
         if (!item) return false;

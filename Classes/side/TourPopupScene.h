@@ -28,7 +28,7 @@ public:
     void onEnter() override;
 
     /// Shows place 1 to 5 as the server last told it.
-    void chooseItem(int place);
+    void chooseItem(int index);
     /// The tours left of places 2 to 5, and which place buttons may be pressed.
     void updateItems();
 
@@ -50,9 +50,9 @@ private:
     void askList();
     void menuExitCallback();
     void menuFlipCallback(int tag);
-    void menuBuyCountCallback(int place);
-    void drawRewardList(const tour::Place& place);
-    void drawBoard(const tour::Place& place);
+    void menuBuyCountCallback(int index);
+    void drawRewardList(const tour::Place& shown);
+    void drawBoard(const tour::Place& shown);
     void playTreasure(const std::string& dropId);
     void sendRareItemLine(const std::string& itemId);
 

@@ -114,6 +114,19 @@ TEST_F(Tour, ATourFlipsFourCardsAndEndsWithTheTreasure) {
     shoot("side-tour");
     advance(2.0f);
     EXPECT_EQ(screen->getChildren().size(), parts);
+
+    // A VIP buys one more tour of place 2 for the gold of row 205's param_2, and sees the place bought.
+    std::int64_t gold = 0;
+    onServer([&](server::Player& player) { gold = player.gold; });
+    tap(*screen->buyButton(2));
+    advance(0.1f);
+    auto boxes = allOf<DialogViewLayer>(*screen);
+    ASSERT_EQ(boxes.size(), 1u);
+    boxes.front()->sureCallback();
+    answered();
+    EXPECT_EQ(screen->currentMid(), 201);
+    EXPECT_EQ(screen->countLabel(2)->getString(), "4" + text(40163));
+    onServer([&](server::Player& player) { EXPECT_EQ(player.gold, gold - 20); });
     EXPECT_TRUE(missingResources().empty()) << missingResources().front();
 }
 
@@ -128,8 +141,9 @@ TEST_F(Tour, PlacesWithoutToursCloseAndAPurchaseShowsThePlaceBought) {
         EXPECT_FALSE(screen->buyButton(place)->isVisible()) << "no VIP, no purchase";
     }
 
-    serveAnswers(30, "1");
-    answers->answer("TourService.getTourInfo", {tourList(0)});
+    const auto vip = JsonReader::parse(R"({"name":"Hero","mid":"40001","level":"30","vip":"1"})");
+    dataManager().user = VUser::init(vip, dataManager().tables);
+    ASSERT_TRUE(dataManager().user) << vip.error();
     screen = openTour();
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(screen->buyButton(4)->isVisible());
