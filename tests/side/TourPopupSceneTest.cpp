@@ -1,8 +1,12 @@
 // The tour screen opened by its id over a stand-in town, against the sample server in the process or a server that
 // answers what the test gives it; cards are flipped by taps on the real board.
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
+#include "../ui/ChatFixture.h"
 #include "engine/base/Strings.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/MenuItem.h"
@@ -212,6 +216,40 @@ TEST_F(Tour, TheTutorialsFlipGoesThroughWhileItHoldsThePlaces) {
     flip(*screen, 1);
     EXPECT_EQ(screen->place(1).box(1), 259511);
     EXPECT_NE(guide().currentStep(), 700036) << "the flip's answer moves the tutorial on";
+}
+
+TEST_F(Tour, ARareItemIsToldToEveryone) {
+    uitest::FarEnd far;
+    auto options = MiniChatLayer::sessionOptions();
+    options.host = "127.0.0.1";
+    options.port = far.port();
+    auto strip = MiniChatLayer::create(options);
+    ASSERT_TRUE(strip);
+    MiniChatLayer::setInstance(strip);
+    ASSERT_FALSE(far.accept().empty());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (strip->connection().state() != ChatConnection::State::Connected) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        engine::Director::instance().step(1.0f / 30);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
+    serveAnswers(30);
+    answers->answer("TourService.getTourInfo", {tourList()});
+    // A grade-3 ring first, which nobody hears of, then a grade-4 sword at level 30.
+    const std::string place = placeJson(200, 2, 1, {259511, 0, 0, 0, 0, 0, 0, 0});
+    answers->answer("TourService.flipCard",
+                    {R"({"type":"flipCard","tour":)" + place + R"(,"drop":{"matter1":"800006"}})",
+                     R"({"type":"flipCard","tour":)" + place + R"(,"drop":{"matter1":"800007"}})"});
+    TourPopupScene* screen = openTour();
+    ASSERT_NE(screen, nullptr);
+    flip(*screen, 1);
+    EXPECT_EQ(far.readLine(std::chrono::milliseconds(200)), "");
+    flip(*screen, 2);
+    const std::string sword = dataManager().getConfig(Table::Matter, "800007").text("name");
+    EXPECT_EQ(far.readLine(),
+              "0-,2^" + text(42106) + "Hero" + text(42107) + text(42109) + text(42111) + sword + text(42112) + "^0\n");
+    MiniChatLayer::setInstance(nullptr);
 }
 
 }  // namespace
