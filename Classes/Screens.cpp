@@ -34,10 +34,13 @@
 #include "rewards/ShopPopupScene.h"
 #include "rewards/VipScene.h"
 #include "side/BugScene.h"
+#include "side/DrivePopupScene.h"
 #include "side/EscortTreasureScene.h"
 #include "side/HotelPopupScene.h"
 #include "side/LakeScene.h"
+#include "side/PavillionPopupScene.h"
 #include "side/ShakePhoneScene.h"
+#include "side/TourPopupScene.h"
 #include "town/GameScene.h"
 #include "town/HallScene.h"
 #include "town/HomeScene.h"
@@ -107,9 +110,9 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Shop, "ShopPopupScene", plain<ShopPopupScene>},
     {ScreenId::Vip, "VipScene", plain<VipScene>},
     {ScreenId::Lottery, "LotteryScene", plain<LotteryScene>},
-    {ScreenId::Tour, "TourPopupScene", nullptr},
-    {ScreenId::Pavillion, "PavillionPopupScene", nullptr},
-    {ScreenId::Drive, "DrivePopupScene", nullptr},
+    {ScreenId::Tour, "TourPopupScene", plain<TourPopupScene>},
+    {ScreenId::Pavillion, "PavillionPopupScene", plain<PavillionPopupScene>},
+    {ScreenId::Drive, "DrivePopupScene", plain<DrivePopupScene>},
     {ScreenId::Escort, "EscortTreasureScene", plain<EscortTreasureScene>},
     {ScreenId::Hotel, "HotelPopupScene", plain<HotelPopupScene>},
     {ScreenId::Lake, "LakeScene", plain<LakeScene>},

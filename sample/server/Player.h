@@ -186,6 +186,24 @@ struct Player {
     // Who stayed at the player's inn that day, in order: name, model, resource (1 wood, 2 stone, 3 iron), amount.
     std::vector<std::array<std::string, 4>> innGuests;
 
+    // The tour, the pavilion and the mounts.
+    struct TourPlace {
+        int count = 0;   // tours left today; place 1 needs none
+        int number = 0;  // cards flipped in the tour under way; 0 when none is
+        std::array<std::string, 8> boxes{"0", "0", "0", "0", "0", "0", "0", "0"};  // each card's reward row
+    };
+    std::array<TourPlace, 5> tours{};
+    std::int64_t tourDay = -1;         // the server's day on which the tours left were last filled
+    std::string girl;                  // the pavilion girl's row of the parameter table; empty until the first visit
+    int girlWorks = 0, girlShows = 0;  // on the server's day `girlDay`
+    std::int64_t girlDay = -1;
+    std::int64_t girlWorkReadyAt = 0, girlShowReadyAt = 0;
+    struct Mount {
+        std::string id;   // the player's own number for it
+        std::string mid;  // its row of the car table, which moves on with each upgrade
+    };
+    std::vector<Mount> mounts;
+
     int lastId = 0;  // heroes, items and prisoners are numbered per player
 
     bool hasRole() const { return !name.empty(); }

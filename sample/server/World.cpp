@@ -10,6 +10,9 @@ namespace server {
 
 namespace {
 
+constexpr int kStoresAbove = 40;
+constexpr int kStoresPerLevel = 50;
+
 // Heroes that join a role made above the first level, when the NPC table has them.
 constexpr const char* kRecruits[] = {"41001", "41002", "41003", "41004"};
 // The skill that every lead hero learns in the tutorial.
@@ -148,6 +151,8 @@ void World::createRole(Player& player, std::string mid, std::string name) {
         }
         equip(player);
     }
+    // A role that starts past level 40 has kept its hall busy: its stores pay for a few upgrades of its mount.
+    if (level > kStoresAbove) player.wood = player.stone = player.hallIron = kStoresPerLevel * level;
     player.onlineStep = 1;
     player.onlineReadyAt = now() + onlineWait(1);
 

@@ -182,12 +182,14 @@ TEST_F(SettingLayerTest, ThePlayersLevelDecidesWhatThePanelShows) {
     }
 }
 
-TEST_F(SettingLayerTest, TheLocksTellWhenTheirSlotOpensAndTheMountButtonLeavesOnlyForAMountScreen) {
+TEST_F(SettingLayerTest, TheLocksTellWhenTheirSlotOpensAndTheMountButtonGivesWayToTheMountScreen) {
     dataManager().user->setLevel(35);
     HeroPopupScene* screen = openWith(infoAnswer(hero("11", "41001", "1")));
+    const int scenes = engine::Director::instance().sceneCount();
     tap(*screen->layer()->buttons().mount);
     engine::Director::instance().step(0);
-    EXPECT_EQ(shown<HeroPopupScene>(), screen) << "without a mount screen in the game the hero screen stays";
+    EXPECT_EQ(shown<HeroPopupScene>(), nullptr) << "the mount screen takes the hero screen's place";
+    EXPECT_EQ(engine::Director::instance().sceneCount(), scenes);
     EXPECT_THAT(requestsOf("HeroService.getFight"), IsEmpty());
 
     engine::Director::instance().reset();

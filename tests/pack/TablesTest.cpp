@@ -86,11 +86,18 @@ TEST(PackTables, RowsFollowTheRulesThatTheGameAssumes) {
     const auto car = load("car");
     const auto& pack = PackContents::generated();
     for (const auto id : car.ids()) {
-        EXPECT_THAT(car.find(id).integer("type"), testing::AllOf(testing::Ge(1), testing::Le(3))) << id;
-        EXPECT_TRUE(pack.hasFile("ma/icon/" + std::string(id) + ".png") &&
-                    pack.hasFile("matter/" + std::string(id) + ".png"))
+        const auto row = car.find(id);
+        for (const char* type : {"type1", "type2", "type3"})
+            EXPECT_THAT(row.integer(type), testing::AllOf(testing::Ge(1), testing::Le(3))) << id << " " << type;
+        const std::string icon = row.text("icon_id");
+        EXPECT_TRUE(pack.hasFile("ma/icon/" + icon + ".png") && pack.hasFile("matter/" + icon + ".png"))
             << "mount " << id;
-        EXPECT_TRUE(pack.hasAnimation(std::string(id) + "stand") && pack.hasAnimation(std::string(id) + "run")) << id;
+        EXPECT_TRUE(pack.hasAnimation(icon + "stand") && pack.hasAnimation(icon + "run")) << id;
+        // Each level leads to a row of the same kind, and each kind's first level is there for the mount screen.
+        if (row.integer("next") > 0) {
+            EXPECT_EQ(car.find(row.text("next")).text("node"), row.text("node")) << id;
+        }
+        EXPECT_TRUE(car.find(std::to_string(row.integer("node") + 1))) << id;
     }
     const auto master = load("master");
     for (const auto id : master.ids()) EXPECT_NE(master.find(id).text("skill"), "5001") << "master " << id;

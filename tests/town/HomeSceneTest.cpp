@@ -150,7 +150,7 @@ TEST_F(HomeSceneTest, BuildingsOpenFromTheLevelOfTheirLockRows) {
     EXPECT_EQ(shown<HomeScene>(), home);
 
     // A building whose screen the game does not have yet does nothing.
-    tap(*home->plaque(Pavilion));
+    tap(*home->plaque(Hotel));
     advance(0.1f);
     EXPECT_EQ(shown<HomeScene>(), home);
 
