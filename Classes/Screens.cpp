@@ -11,6 +11,7 @@
 #include "growth/StonePopupScene.h"
 #include "heroes/HeroPopupScene.h"
 #include "heroes/PackagePopupScene.h"
+#include "heroes/ZhanliPopupScene.h"
 #include "pve/BranchPopup.h"
 #include "pve/FubenScene.h"
 #include "pve/GatePopupScene.h"
@@ -22,6 +23,7 @@
 #include "rewards/ActivitiesScene.h"
 #include "rewards/ChargeLayer.h"
 #include "rewards/GiftPopupScene.h"
+#include "side/HelpScene.h"
 #include "side/ShakePhoneScene.h"
 #include "town/GameScene.h"
 #include "town/HallScene.h"
@@ -65,7 +67,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Gate, "GatePopupScene", plain<GatePopupScene>},
     {ScreenId::Tower, "TowerScene", plain<TowerScene>},
     {ScreenId::Hero, "HeroPopupScene", plain<HeroPopupScene>},
-    {ScreenId::Zhanli, "ZhanliPopupScene", nullptr},
+    {ScreenId::Zhanli, "ZhanliPopupScene", plain<ZhanliPopupScene>},
     {ScreenId::Package, "PackagePopupScene", plain<PackagePopupScene>},
     {ScreenId::OtherInfo, "OtherInfoScene", nullptr},
     {ScreenId::Skill, "SkillPopupScene", plain<SkillPopupScene>},
@@ -92,7 +94,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Hotel, "HotelPopupScene", nullptr},
     {ScreenId::Lake, "LakeScene", nullptr},
     {ScreenId::ShakePhone, "ShakePhoneScene", plain<ShakePhoneScene>},
-    {ScreenId::Help, "HelpScene", nullptr},
+    {ScreenId::Help, "HelpScene", plain<HelpScene>},
     {ScreenId::Bug, "BugScene", nullptr},
 };
 
