@@ -188,10 +188,11 @@ bool ZhanliPopupScene::init() {
                 if (passGuideGate({})) menuChooseCallback(tag);
             },
             kTabs[i].over);
+        // A tab whose frames are missing is left out, and keeps its place among the others.
+        tabGroup_.add(item.get());
         if (!item) continue;
         item->setTag(tag);
         tabs_[i] = item.get();
-        tabGroup_.add(item.get());
         menu()->addChild(std::move(item));
     }
     addTo(*this, makeLabel(data.text(kPowerText), kCaptionSize, kPowerCaptionAt, kBrown));

@@ -11,7 +11,6 @@
 #include "core/Widgets.h"
 #include "engine/scene/Scene.h"
 #include "ui/FeatureRows.h"
-#include "ui/TabGroup.h"
 
 namespace rpg {
 
@@ -116,6 +115,7 @@ bool HelpScene::init() {
         if (!item) return false;
         item->setTag(tag);
         tabs_[i] = item.get();
+        tabGroup_.add(item.get());
         menu()->addChild(std::move(item));
     }
     if (auto title = makePicture("title_zhanli.png", kTitleAt)) addChild(std::move(title));
@@ -163,9 +163,7 @@ void HelpScene::onEnter() {
 void HelpScene::menuSelectCallback(int tab) {
     rowsLayer_->removeAllChildren();
     const int chosen = tab >= kSilverTab && tab <= kMatterTab ? tab : kMatterTab;
-    TabGroup group;
-    for (engine::MenuItem* item : tabs_) group.add(item);
-    group.select(static_cast<std::size_t>(chosen - kSilverTab));
+    tabGroup_.select(static_cast<std::size_t>(chosen - kSilverTab));
 
     const DataManager& data = dataManager();
     const std::string column = "param_" + std::to_string(tab);

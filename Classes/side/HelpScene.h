@@ -8,6 +8,7 @@
 #include <array>
 
 #include "ui/PopupScreen.h"
+#include "ui/TabGroup.h"
 
 namespace engine {
 class Label;
@@ -44,6 +45,7 @@ private:
     void onHelper(JsonReader& answer);
 
     std::array<engine::MenuItem*, 4> tabs_{};
+    TabGroup tabGroup_;
     std::array<engine::MenuItem*, 4> buttons_{};
     std::array<engine::Label*, 4> labels_{};
     engine::Layer* rowsLayer_ = nullptr;
