@@ -294,23 +294,14 @@ void ZhanliPopupScene::menuChooseCallback(int tab) {
         const Row advice = data.getConfig(Table::Param, row);
         if (advice.integer("param_3") == tab) lines.push_back({row, advice.integer("param_4")});
     }
-    auto buttons = engine::Menu::create();
-    buttons->setPosition({0, 0});
     const int level = data.user ? data.user->getLevel() : 0;
-    addFeatureLines(*advicePanel_, *buttons, lines, kAdviceList, level, data.tables, [this](int row) {
+    addFeatureLines(*advicePanel_, lines, kAdviceList, level, data.tables, [this](int row) {
         if (passGuideGate({})) menuEnterCallback(row);
     });
-    advicePanel_->addChild(std::move(buttons));
 }
 
 void ZhanliPopupScene::menuEnterCallback(int row) {
-    const auto screen = features::screenOf(row);
-    if (!screen) {
-        close();
-        return;
-    }
-    // The screen takes the overview's place, so that closing it returns to the town.
-    replaceScreen(*screen);
+    goToFeature(*this, row);
 }
 
 void ZhanliPopupScene::onHeroInfo(JsonReader& answer) {

@@ -172,21 +172,11 @@ void HelpScene::menuSelectCallback(int tab) {
         const double stars = data.getConfig(Table::Param, row).number(column);
         if (stars > 0) lines.push_back({row, static_cast<int>(stars)});
     }
-    auto buttons = engine::Menu::create();
-    buttons->setPosition({0, 0});
-    addFeatureLines(*rowsLayer_, *buttons, lines, kRows, playerLevel(), data.tables,
-                    [this](int row) { menuEnterCallback(row); });
-    rowsLayer_->addChild(std::move(buttons));
+    addFeatureLines(*rowsLayer_, lines, kRows, playerLevel(), data.tables, [this](int row) { menuEnterCallback(row); });
 }
 
 void HelpScene::menuEnterCallback(int row) {
-    const auto screen = features::screenOf(row);
-    if (!screen) {
-        close();
-        return;
-    }
-    // The feature's screen takes the help screen's place: closing it returns to the town.
-    replaceScreen(*screen);
+    goToFeature(*this, row);
 }
 
 void HelpScene::onHelper(JsonReader& answer) {

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "core/FeatureScreens.h"
 #include "core/Tables.h"
 #include "core/Widgets.h"
+#include "ui/PopupScreen.h"
 
 namespace rpg {
 
@@ -20,9 +22,10 @@ constexpr int kMostStars = 6;
 
 }  // namespace
 
-void addFeatureLines(engine::Node& into, engine::Menu& buttons, const std::vector<FeatureLine>& lines,
-                     const FeatureListPlace& place, int level, const Tables& tables,
-                     const std::function<void(int row)>& onGo) {
+void addFeatureLines(engine::Node& into, const std::vector<FeatureLine>& lines, const FeatureListPlace& place,
+                     int level, const Tables& tables, const std::function<void(int row)>& onGo) {
+    auto buttons = engine::Menu::create();
+    buttons->setPosition({0, 0});
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const FeatureLine& line = lines[k];
         const Row row = tables.getConfig(Table::Param, line.row);
@@ -40,8 +43,18 @@ void addFeatureLines(engine::Node& into, engine::Menu& buttons, const std::vecto
         if (!go) continue;
         go->setTag(rowId);
         go->setEnabled(row.integer("param_2") <= level);
-        buttons.addChild(std::move(go));
+        buttons->addChild(std::move(go));
     }
+    into.addChild(std::move(buttons));
+}
+
+void goToFeature(PopupScreen& from, int row) {
+    const auto screen = features::screenOf(row);
+    if (!screen) {
+        from.close();
+        return;
+    }
+    replaceScreen(*screen);
 }
 
 }  // namespace rpg

@@ -8,12 +8,12 @@
 #include <vector>
 
 namespace engine {
-class Menu;
 class Node;
 }  // namespace engine
 
 namespace rpg {
 
+class PopupScreen;
 class Tables;
 
 /// One line of the list: a feature row and how many stars it shows.
@@ -30,10 +30,13 @@ struct FeatureListPlace {
     float buttonDrop = 0;
 };
 
-/// Adds each line's name and stars to `into` and its button, tagged with the row, to `buttons`. A button is enabled
-/// when the row's "param_2" is at most `level`; pressed, it calls `onGo` with the row.
-void addFeatureLines(engine::Node& into, engine::Menu& buttons, const std::vector<FeatureLine>& lines,
-                     const FeatureListPlace& place, int level, const Tables& tables,
-                     const std::function<void(int row)>& onGo);
+/// Adds each line's name and stars to `into`, and its button, tagged with the row, to a menu of their own in `into`.
+/// A button is enabled when the row's "param_2" is at most `level`; pressed, it calls `onGo` with the row.
+void addFeatureLines(engine::Node& into, const std::vector<FeatureLine>& lines, const FeatureListPlace& place,
+                     int level, const Tables& tables, const std::function<void(int row)>& onGo);
+
+/// Where a line's button goes: the row's screen takes the place of `from`, so that closing it returns to the screen
+/// beneath. A row without a screen closes `from`; a screen that cannot be made leaves it as it is.
+void goToFeature(PopupScreen& from, int row);
 
 }  // namespace rpg
