@@ -257,6 +257,8 @@ TEST_F(ZhanliTest, TheVeteranSeesEverySourceRatedAgainstTheSampleServer) {
     EXPECT_THAT(screen->matters(), SizeIs(3)) << "the lead's weapon, armour and helmet; boots are no equipment here";
     EXPECT_THAT(missingResources(), IsEmpty());
     shoot("zhanli");
+    tap(*screen->tab(ZhanliPopupScene::kSkillTab));
+    shoot("zhanli-skills");
 }
 
 }  // namespace
