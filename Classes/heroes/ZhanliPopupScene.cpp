@@ -437,7 +437,7 @@ void ZhanliPopupScene::showLostHint() {
         auto label = makeLabel(data.text(hint.text), kHintSize, at, colour);
         if (!label) continue;
         label->setAnchorPoint({0.5F, 0});
-        answerOnScene_->addChild(std::move(label));
+        addChild(std::move(label));  // it stays until the overview closes, whatever answer comes next
     }
 }
 

@@ -235,7 +235,8 @@ TEST_F(ZhanliTest, ARefusalLeavesThePanelsEmptyAndASecondAnswerReplacesTheFirst)
     answered();
     EXPECT_THAT(screen->matters(), SizeIs(2));
     EXPECT_EQ(screen->matterTable()->cellCount(), 2u);
-    EXPECT_EQ(drawn(), once - 2) << "rows, totals and ratings are drawn once; the hint's two lines came only once";
+    EXPECT_EQ(drawn(), once) << "rows, totals and ratings are drawn once";
+    EXPECT_EQ(std::ranges::count(textsOf(*screen), text(40292)), 2) << "the hint stays, and comes once";
     tap(*screen->exitButton());
     engine::Director::instance().step(0);
     EXPECT_EQ(sceneCount(), 1);
