@@ -53,17 +53,17 @@ constexpr engine::Point kRightCaptionAt{675, 474};
 
 // The counters: each shows above its level, with its label and its shortcut.
 struct CounterLook {
+    const char* frames;  // "btn_<frames>_normal.png" and the like
     int shownAbove;
     engine::Point label;
-    const char* frames;  // "btn_<frames>_normal.png" and the like
     engine::Point button;
     ScreenId opens;
 };
 constexpr CounterLook kCounters[] = {
-    {0, {39, 414}, "gjlj", {343, 408}, ScreenId::Gift},
-    {14, {39, 351}, "gjlj", {343, 348}, ScreenId::Rank},
-    {17, {39, 293}, "gjqw", {343, 285}, ScreenId::Home},
-    {24, {39, 230}, "gjqw", {343, 222}, ScreenId::Pavillion},
+    {"gjlj", 0, {39, 414}, {343, 408}, ScreenId::Gift},
+    {"gjlj", 14, {39, 351}, {343, 348}, ScreenId::Rank},
+    {"gjqw", 17, {39, 293}, {343, 285}, ScreenId::Home},
+    {"gjqw", 24, {39, 230}, {343, 222}, ScreenId::Pavillion},
 };
 constexpr float kCounterSize = 26;
 
