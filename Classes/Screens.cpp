@@ -15,6 +15,7 @@
 #include "heroes/HeroPopupScene.h"
 #include "heroes/OtherInfoScene.h"
 #include "heroes/PackagePopupScene.h"
+#include "heroes/ZhanliPopupScene.h"
 #include "pve/BranchPopup.h"
 #include "pve/FubenScene.h"
 #include "pve/GatePopupScene.h"
@@ -36,6 +37,7 @@
 #include "side/BugScene.h"
 #include "side/DrivePopupScene.h"
 #include "side/EscortTreasureScene.h"
+#include "side/HelpScene.h"
 #include "side/HotelPopupScene.h"
 #include "side/LakeScene.h"
 #include "side/PavillionPopupScene.h"
@@ -90,7 +92,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Gate, "GatePopupScene", plain<GatePopupScene>},
     {ScreenId::Tower, "TowerScene", plain<TowerScene>},
     {ScreenId::Hero, "HeroPopupScene", plain<HeroPopupScene>},
-    {ScreenId::Zhanli, "ZhanliPopupScene", nullptr},
+    {ScreenId::Zhanli, "ZhanliPopupScene", plain<ZhanliPopupScene>},
     {ScreenId::Package, "PackagePopupScene", plain<PackagePopupScene>},
     {ScreenId::OtherInfo, "OtherInfoScene", profile},
     {ScreenId::Skill, "SkillPopupScene", plain<SkillPopupScene>},
@@ -117,7 +119,7 @@ constexpr ScreenRow kScreens[] = {
     {ScreenId::Hotel, "HotelPopupScene", plain<HotelPopupScene>},
     {ScreenId::Lake, "LakeScene", plain<LakeScene>},
     {ScreenId::ShakePhone, "ShakePhoneScene", plain<ShakePhoneScene>},
-    {ScreenId::Help, "HelpScene", nullptr},
+    {ScreenId::Help, "HelpScene", plain<HelpScene>},
     {ScreenId::Bug, "BugScene", plain<BugScene>},
 };
 

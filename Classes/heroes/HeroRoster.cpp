@@ -60,7 +60,9 @@ std::unique_ptr<HeroRoster> HeroRoster::read(const JsonReader& answer, const Tab
                 [&](const JsonReader& value) -> std::unique_ptr<VUser> {
                     auto hero = VUser::creat(value, tables, player);
                     if (!hero || !hero->addBook(book, tables)) return nullptr;
-                    if (positionOf(hero->getPosition()) > 0 && positionOf(mount) > 0) hero->addCar(mount, tables);
+                    if (positionOf(hero->getPosition()) <= 0) return hero;
+                    roster->booksOnly_.push_back(std::make_unique<VUser>(*hero));
+                    if (positionOf(mount) > 0) hero->addCar(mount, tables);
                     return hero;
                 }) &&
         readAll(skills, roster->skills_, [&](const JsonReader& value) { return VSkill::creat(value, tables); }) &&
@@ -148,6 +150,10 @@ VMatter* HeroRoster::matter(std::string_view id) const {
 
 VUser* HeroRoster::wearerOf(const VMatter& item) const {
     return positionOf(item.getPosition()) > 0 ? hero(item.getHeroId()) : nullptr;
+}
+
+const VUser* HeroRoster::withBooksOnly(std::string_view heroId) const {
+    return byId(booksOnly_, heroId);
 }
 
 std::vector<VUser*> HeroRoster::lineUp() const {

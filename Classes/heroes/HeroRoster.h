@@ -59,6 +59,10 @@ public:
     std::vector<VMatter*> wornBy(std::string_view heroId) const;
     std::vector<VSkill*> heldBy(std::string_view heroId) const;
 
+    /// A hero of the line-up as the answer had it, with its books but before the mount and what it wears, so that
+    /// each source of power can be told apart. Null for a hero that was not in the line-up.
+    const VUser* withBooksOnly(std::string_view heroId) const;
+
 private:
     /// The hero that wears the item, or null when it is in the bag.
     VUser* wearerOf(const VMatter& item) const;
@@ -66,6 +70,7 @@ private:
     std::vector<std::unique_ptr<VUser>> heroes_;
     std::vector<std::unique_ptr<VSkill>> skills_;
     std::vector<std::unique_ptr<VMatter>> matters_;
+    std::vector<std::unique_ptr<VUser>> booksOnly_;
 };
 
 /// A position held as decimal text, as a number; what does not read as one is 0.

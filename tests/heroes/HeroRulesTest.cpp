@@ -107,6 +107,9 @@ TEST(HeroRosterRead, KeepsEquipmentPutsItOnItsWearerAndTheMountOnTheLineUp) {
         << "the mount's half again, in the line-up only; the blade in the bag adds nothing";
     EXPECT_EQ(roster->lineUp().size(), 1u);
     EXPECT_EQ(roster->bagMatters().size(), 1u);
+    ASSERT_NE(roster->withBooksOnly("1"), nullptr);
+    EXPECT_EQ(roster->withBooksOnly("1")->getAttack(), bare->hero("1")->getAttack()) << "as it was before the mount";
+    EXPECT_EQ(roster->withBooksOnly("2"), nullptr) << "on the bench";
 }
 
 TEST(HeroRosterRead, ABadMemberDropsTheWholeAnswer) {
