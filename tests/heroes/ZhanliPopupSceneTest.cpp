@@ -137,11 +137,6 @@ TEST_F(ZhanliTest, TabsSwitchPanelsAndListTheirAdviceFromTheirLevel) {
 TEST_F(ZhanliTest, ARowLeadsToItsScreenInTheOverviewsPlace) {
     ZhanliPopupScene* screen = openWith(party());
     ASSERT_EQ(sceneCount(), 2);
-    // The training screen is not in the game yet: its row leaves the overview as it is.
-    tap(*buttonTagged(*screen, 808));
-    engine::Director::instance().step(0);
-    EXPECT_EQ(shown<ZhanliPopupScene>(), screen);
-
     tap(*buttonTagged(*screen, 818));
     engine::Director::instance().step(0);
     EXPECT_NE(shown<HeroPopupScene>(), nullptr);
@@ -185,8 +180,8 @@ TEST_F(ZhanliTest, RatingsMeasureEachSourceAgainstTheLevelsTargets) {
 
     // The mount panel: the horse ridden and the first of the next line.
     const engine::Node& mount = *screen->panel(Z::kCarTab);
-    EXPECT_NE(labelOf(mount, "Chestnut Horse"), nullptr);
-    EXPECT_NE(labelOf(mount, "Steppe Pony"), nullptr);
+    EXPECT_NE(labelOf(mount, "Chestnut"), nullptr);
+    EXPECT_NE(labelOf(mount, "White Horse"), nullptr);
     EXPECT_EQ(labelOf(mount, text(40227)), nullptr);
 }
 

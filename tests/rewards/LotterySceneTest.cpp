@@ -170,8 +170,8 @@ TEST_F(LotterySceneTest, APointerStopsInTheAnsweredSectorAndASeatOffTheWheelTurn
     serveAnswers();
     answers->answer("ChoujiangService.getZpInfo", {R"({"type":"getZpInfo","count":0})"});
     answers->answer("ChoujiangService.oneGuess",
-                    {R"({"type":"oneGuess","drops":[{"seat":3,"drop":"259502","dropinfo":{"silver":2000}}]})",
-                     R"({"type":"oneGuess","drops":[{"seat":11,"drop":"259502"}]})"});
+                    {R"({"type":"oneGuess","drops":[{"seat":3,"drop":"259702","dropinfo":{"silver":2000}}]})",
+                     R"({"type":"oneGuess","drops":[{"seat":11,"drop":"259702"}]})"});
     LotteryScene* lottery = openLottery();
     ASSERT_NE(lottery, nullptr);
     // No free spin left: the spin asks all the same, and the line stays.

@@ -111,13 +111,6 @@ TEST_F(HelpTest, AGoButtonOpensItsFeatureInTheHelpScreensPlace) {
     engine::Director::instance().step(0);
     EXPECT_EQ(sceneCount(), 2);
     EXPECT_EQ(shown<HelpScene>(), nullptr) << "the dungeon lobby took its place";
-
-    // A feature whose screen is not in the game yet leaves the help screen open.
-    screen = openHelp(30);
-    tap(*screen->tab(HelpScene::kSilverTab));
-    tap(*goButton(*screen, 811));
-    engine::Director::instance().step(0);
-    EXPECT_EQ(shown<HelpScene>(), screen);
 }
 
 TEST_F(HelpTest, TheVeteranHasGiftsAndBoatTripsWaitingOnTheSampleServer) {

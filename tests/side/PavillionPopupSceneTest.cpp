@@ -44,7 +44,7 @@ TEST_F(Pavilion, TheGirlWorksPerformsAndIsRaised) {
     EXPECT_TRUE(screen->tab(Page::Work)->isEnabled() && screen->tab(Page::Performance)->isEnabled());
     EXPECT_TRUE(screen->panel(Page::Upgrade)->isVisible());
     EXPECT_FALSE(screen->panel(Page::Work)->isVisible());
-    // The first girl of the pack, 9101: three works and three performances a day; her next level 9102 has four of
+    // The first girl of the pack, 9121: three works and three performances a day; her next level 9122 has four of
     // each, needs level 35 and costs 5000.
     EXPECT_EQ(screen->figureLayer()->getChildren().size(), 1u);
     EXPECT_EQ(screen->nextFigureLayer()->getChildren().size(), 1u);
@@ -120,7 +120,7 @@ TEST_F(Pavilion, TheTopLevelAndARefusedPerformance) {
     serveAnswers();
     answers->answer(
         "GirlService.getGirlInfo",
-        {R"({"type":"getGirlInfo","girl":{"mid":"9105","amcount":"1","yycount":"0","amcold":3,"yycold":0}})"});
+        {R"({"type":"getGirlInfo","girl":{"mid":"9125","amcount":"1","yycount":"0","amcold":3,"yycold":0}})"});
     answers->answer("GirlService.girlYanyi", {R"({"type":"girlYanyi","msg":"42037"})"});
     PavillionPopupScene* screen = openPavilion();
     ASSERT_NE(screen, nullptr);
@@ -152,7 +152,7 @@ TEST_F(Pavilion, TheTopLevelAndARefusedPerformance) {
 TEST_F(Pavilion, AResultShowsItsCountOfFavourites) {
     serveAnswers();
     answers->answer("GirlService.getGirlInfo",
-                    {R"({"type":"getGirlInfo","girl":{"mid":"9101","amcount":"0","yycount":"0"}})"});
+                    {R"({"type":"getGirlInfo","girl":{"mid":"9121","amcount":"0","yycount":"0"}})"});
     PavillionPopupScene* screen = openPavilion();
     ASSERT_NE(screen, nullptr);
     tap(*screen->tab(Page::Performance));

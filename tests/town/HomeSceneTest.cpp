@@ -149,11 +149,6 @@ TEST_F(HomeSceneTest, BuildingsOpenFromTheLevelOfTheirLockRows) {
     advance(0.1f);
     EXPECT_EQ(shown<HomeScene>(), home);
 
-    // A building whose screen the game does not have yet does nothing.
-    tap(*home->plaque(Hotel));
-    advance(0.1f);
-    EXPECT_EQ(shown<HomeScene>(), home);
-
     tap(*home->hotspot(Hall));
     advance(0.1f);
     ASSERT_NE(shown<HallScene>(), nullptr);

@@ -30,8 +30,8 @@ constexpr int kPointerOffset = 6;  // icons between the pointer's rest and secto
 constexpr std::size_t kListed = 5;
 
 /// The reward rows of the wheel's icons, clockwise from the one left of the top: martial soul, silver, gold, stamina.
-constexpr std::array<const char*, kSectors> kIconPrizes = {"259503", "259502", "259502", "259502", "259501",
-                                                           "259501", "259504", "259502", "259503", "259503"};
+constexpr std::array<const char*, kSectors> kIconPrizes = {"259703", "259702", "259702", "259702", "259701",
+                                                           "259701", "259704", "259702", "259703", "259703"};
 /// The stones of yesterday's gift, for the first to the fifth place.
 constexpr std::array<std::array<const char*, 3>, kListed> kGifts = {{
     {"1011", "1021", "1031"},

@@ -1,7 +1,7 @@
 // The pavilion: the player's girl works for silver and performs for insight, each a few times a day with a rest
 // after, and is raised to her next level for silver.
 //
-// A girl's parameter row (9101 to 9105; its id is also her figure) gives: param_2 the silver of a work, param_3 the
+// A girl's parameter row (9121 to 9125; its id is also her figure) gives: param_2 the silver of a work, param_3 the
 // insight of each of her favourite pictures in a performance, param_4 and param_7 the rests after a work and a
 // performance in seconds, param_5 and param_6 the works and performances a day, param_8 the silver of the next
 // level (0 at the top), param_9 the player level it needs, param_10 the next level's row.
@@ -18,7 +18,7 @@ namespace server {
 
 namespace {
 
-constexpr const char* kFirstGirl = "9101";
+constexpr const char* kFirstGirl = "9121";
 constexpr int kPictures = 5;
 constexpr std::int64_t kDay = 24 * 3600;
 

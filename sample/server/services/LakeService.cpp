@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kDuelCost = 3;  // ling a duel against a plot's owner
 constexpr const char* kOutOfLing = "42101";
-constexpr const char* kOwnPlot = "49861";  // a player does not duel at home
+constexpr const char* kOwnPlot = "49881";  // a player does not duel at home
 /// The most plots one request may ask about: a view holds 14 x 14 cells.
 constexpr std::size_t kMostPlots = 196;
 
