@@ -68,6 +68,7 @@ const std::vector<Finding>& findings() {
         {Input::Chat, std::string(2000, 'x') + "\n1^1^a^b", "a message longer than the framer keeps"},
         {Input::Table, "c^id\nx^1\nx^1\n", "a row given twice in one file"},
         {Input::Report, R"({"pk":{"left":[{}],"right":[],"reports":[{"pk":[",,,,,,"]}]}})", "empty fields"},
+        {Input::Report, "\"(", "a string cut short as the JSON reader's stack takes its first byte"},
     };
     return kept;
 }
