@@ -123,6 +123,7 @@ void World::createRole(Player& player, std::string mid, std::string name) {
     player.mid = std::move(mid);
     player.name = std::move(name);
     player.level = level;
+    player.vip = std::max(0, settings_.startVip);
     player.exp = 0;
     // A brand-new role has no gold: the client's opening talk waits for exactly that.
     player.gold = 50 * (level - 1);

@@ -22,6 +22,7 @@ namespace server {
 struct Settings {
     unsigned seed = 1;         // battles, rivals and names
     int startLevel = 1;        // the level of new roles
+    int startVip = 0;          // the VIP level of new roles, since this server takes no payments
     std::string closedNotice;  // not empty: the server is closed and the login check answers with this text
 };
 

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     int port = 8080;
     int seed = 1;
     int level = 1;
+    int vip = 0;
     std::string closed;
     if (const char* notice = std::getenv("RPG_SERVER_CLOSED")) closed = notice;
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     options.option("--port N", "the game's port; 0 picks a free one (8080)", engine::CommandLine::into(port, 0, 65535));
     options.option("--seed N", "seeds the battles and the rivals (1)", engine::CommandLine::into(seed, 0, 1 << 30));
     options.option("--level N", "the level of new roles (1)", engine::CommandLine::into(level, 1, 120));
+    options.option("--vip N", "the VIP level of new roles (0)", engine::CommandLine::into(vip, 0, 9));
     options.option("--closed TEXT", "answers every login with this closing notice (or RPG_SERVER_CLOSED)",
                    engine::CommandLine::into(closed));
     if (const auto status = options.parse(argc, argv)) return *status;
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     server::Settings settings;
     settings.seed = static_cast<unsigned>(seed);
     settings.startLevel = level;
+    settings.startVip = vip;
     settings.closedNotice = closed;
     server::GameServer game(server::World(std::move(*tables), std::move(settings)));
 

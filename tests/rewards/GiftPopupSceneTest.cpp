@@ -213,10 +213,12 @@ TEST_F(GiftPopupSceneTest, TheVipGiftIsClaimedInTheRowOfThePlayersLevelOnceADay)
     ASSERT_THAT(shown, SizeIs(1));
     EXPECT_TRUE(shown[0]->isEnabled());
     shoot("gift-vip");
+    const auto goldBefore = onServerRead([](server::Player& p) { return p.gold; });
     tap(*shown[0]);
     answered();
     EXPECT_TRUE(vip->received());
     EXPECT_NE(onServerRead([](server::Player& p) { return p.vipGiftDay; }), -1);
+    EXPECT_GT(onServerRead([](server::Player& p) { return p.gold; }), goldBefore) << "the level's gift pays";
     for (auto* item : allOf<engine::MenuItemImage>(*vip)) {
         if (item->isVisible() && item->getNormalName() == "btn_roundgift_normal.png") {
             EXPECT_FALSE(item->isEnabled());

@@ -56,4 +56,20 @@ TEST(Rewards, TheShopCountsEachRowsSalesForTheDayAndRefusesWhatCannotBePaid) {
     EXPECT_EQ(text(served.call(role, "ShopService.getShopInfo", role.uid), "social"), "0") << "a new day";
 }
 
+TEST(Rewards, OnlyARoleMadeAsAVipTakesTheVipGiftAndBuysTours) {
+    Served plain;
+    const Role player = plain.newRole("phone-1", "Hero");
+    EXPECT_EQ(text(plain.call(player, "VipUserService.receiveDailyVipGift", player.uid), "msg"), "49044");
+    EXPECT_EQ(text(plain.call(player, "TourService.buyTourCount", player.uid + ",201"), "msg"), "49804");
+
+    server::Settings settings;
+    settings.startVip = 1;
+    Served served(settings);
+    const Role role = served.newRole("phone-1", "Hero");
+    EXPECT_EQ(text(served.call(role, "LoginService.login", role.uid), "vip"), "1");
+    EXPECT_EQ(served.call(role, "VipUserService.receiveDailyVipGift", role.uid)["flag"].GetInt(), 1);
+    served.change(role, [](server::Player& me) { me.gold = 1000; });
+    EXPECT_EQ(text(served.call(role, "TourService.buyTourCount", role.uid + ",201"), "seat"), "201");
+}
+
 }  // namespace servertest
