@@ -15,9 +15,9 @@ void write(const std::filesystem::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
-server::World makeWorld(server::Settings settings) {
+server::World makeWorld(server::Settings settings, const std::string& root) {
     std::string error;
-    auto tables = server::Tables::load(writeTables(), error);
+    auto tables = server::Tables::load(root, error);
     EXPECT_TRUE(tables) << error;
     return server::World(std::move(*tables), std::move(settings));
 }
@@ -61,7 +61,7 @@ std::string writeTables() {
     return root.string();
 }
 
-Served::Served(server::Settings settings) : game_(makeWorld(std::move(settings))) {
+Served::Served(server::Settings settings, const std::string& tables) : game_(makeWorld(std::move(settings), tables)) {
     game_.world().setClock([this] { return clock_.load(); });
     const auto port = game_.bind("127.0.0.1", 0);
     EXPECT_TRUE(port);

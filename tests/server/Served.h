@@ -27,7 +27,8 @@ struct Role {
 
 class Served {
 public:
-    explicit Served(server::Settings settings = {});
+    /// `tables` is a resource root whose config/ holds the tables: by default the small ones of `writeTables`.
+    explicit Served(server::Settings settings = {}, const std::string& tables = writeTables());
     ~Served();
 
     /// Posts a form body to the game's address and parses the answer, which must be a JSON object.

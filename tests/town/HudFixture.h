@@ -145,8 +145,9 @@ protected:
         return running == nullptr ? std::string() : className(*running);
     }
 
-    /// Taps `button` and tells which screen or offer the tap asked for: the one now running over the town, the one
-    /// that the game does not have yet, or "" when nothing was asked.
+    /// Taps `button` and tells which screen or offer the tap opened: the one now running over the town or laid over
+    /// the display, the game's own line when it could not open it ("screen not in the game: ..."), or "" when nothing
+    /// was asked.
     std::string opens(engine::Node& button) {
         fake::CapturedLog log;
         const auto before = view->getChildren();
@@ -170,7 +171,7 @@ protected:
         for (const auto& line : log.lines()) {
             for (const std::string_view said : {"screen not in the game: ", "screen could not be made: ",
                                                 "layer not in the game: ", "layer could not be made: "}) {
-                if (const auto at = line.find(said); at != std::string::npos) return line.substr(at + said.size());
+                if (const auto at = line.find(said); at != std::string::npos) return line.substr(at);
             }
         }
         return {};

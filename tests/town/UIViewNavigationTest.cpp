@@ -1,5 +1,5 @@
 // Where each of the display's buttons leads, by taps on the real town, with and without a tutorial step holding the
-// taps: the screen it pushes (or, for a screen not in the game yet, the one it asked for), the offers it lays over
+// taps: the screen it pushes (a screen that the game lacks or cannot make fails the route), the offers it lays over
 // the display, the notice board and the walk to the story's target.
 
 #include <gtest/gtest.h>
