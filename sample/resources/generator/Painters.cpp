@@ -763,8 +763,9 @@ void paintBigPortrait(Canvas& canvas, const Costume& costume) {
 
 void paintStanding(Canvas& canvas, const Costume& costume) {
     cairo_t* cr = canvas.cr();
-    // The town writes the name downwards from (142, 174) in yellow; a dark scroll beside the figure carries it.
-    roundedRect(cr, 137, 6, 30, 120, 8);
+    // The town writes the name downwards from (142, 174) in yellow, a line each 25 points; a dark scroll beside the
+    // figure carries it, long enough for seven lines.
+    roundedRect(cr, 137, 6, 30, 192, 8);
     setColour(cr, ink.alpha(0.72));
     cairo_fill_preserve(cr);
     setColour(cr, gold.alpha(0.9));
