@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 #include "Random.h"
@@ -305,6 +306,12 @@ bool badge(Canvas& c, const Picture& p, std::string&) {
     style.size = H(c) * 0.7;
     style.fill = palette::white;
     style.outline = 1.4;
+    // "before X": the words keep left of x = X, where the game sets a picture of its own (a round's number).
+    if (words.at(0) == "before") {
+        const double end = std::clamp(std::atof(words.at(1).c_str()), 12.0, W(c));
+        drawText(cr, words.from(2), style, end / 2 + 2, H(c) / 2, end - 8, H(c) * 0.66);
+        return true;
+    }
     drawText(cr, words.from(0), style, W(c) / 2, H(c) / 2, W(c) - 6, H(c) * 0.66);
     return true;
 }
