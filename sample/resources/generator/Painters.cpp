@@ -572,6 +572,13 @@ bool portal(Canvas& c, const Picture&, std::string&) {
     cairo_close_path(cr);
     setColour(cr, palette::indigo.darker(0.3));
     cairo_fill(cr);
+    // The town hangs the sign of the area beyond under the roof, from (40, 36) to (190, 80) of the picture, and
+    // draws the gate over it: the gate leaves that place open.
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr, w * 40 / 192, h * 34 / 200, w * 152 / 192, h * 48 / 200);
+    cairo_fill(cr);
+    cairo_restore(cr);
     return true;
 }
 
