@@ -26,6 +26,15 @@ constexpr engine::Point kPhysical{200, 32};
 constexpr engine::Point kPower{270, 32};
 constexpr engine::Point kGold{344, 32};
 constexpr engine::Point kSilver{426, 32};
+// The widths that the level and the name may take before they reach the bar's edge or the stamina: longer ones
+// are drawn smaller.
+constexpr float kLevelWidth = 20;
+constexpr float kNameWidth = 144;
+
+void fitWidth(engine::Label& label, float width) {
+    const float own = label.getContentSize().width;
+    label.setScale(own > width ? width / own : 1.0f);
+}
 
 }  // namespace
 
@@ -74,6 +83,8 @@ void MiniInfoLayer::updateInfo() {
     if (player == nullptr) return;
     labels_.level->setString(DataManager::toString(player->getLevel()));
     labels_.name->setString(player->getName());
+    fitWidth(*labels_.level, kLevelWidth);
+    fitWidth(*labels_.name, kNameWidth);
     labels_.physical->setString(shownPhysical(player->getPhysical()));
     labels_.silver->setString(toWan(player->getSilver(), data.tables));
     labels_.power->setString(toWan(player->getPower(), data.tables));

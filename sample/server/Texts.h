@@ -6,7 +6,7 @@ namespace server::text {
 
 inline constexpr const char* kBadRequest = "49001";      // the request cannot be read
 inline constexpr const char* kUnknownRequest = "49002";  // no such service or method
-inline constexpr const char* kSessionLost = "41008";     // the session has ended: log in again
+inline constexpr const char* kSessionLost = "49003";     // the session has ended: log in again
 inline constexpr const char* kNoRole = "49004";          // the account has no role yet
 inline constexpr const char* kNameTaken = "41007";
 inline constexpr const char* kNameTooLong = "41011";

@@ -23,7 +23,7 @@ constexpr int kOnlineRows = 7000;
 constexpr int kRivals = 8;
 constexpr std::int64_t kStaminaSeconds = 300;  // a point of stamina comes back in this time
 constexpr std::int64_t kStaminaLimit = 100;    // up to this much
-constexpr int kFirstGear = 1, kLastGear = 5;   // item types that a hero wears: weapon, armour, helmet, boots, ring
+constexpr int kFirstGear = 1, kLastGear = 3;   // item types that a hero wears: weapon, armour, trinket
 constexpr int kSecondStoryAbove = 51;          // the level above which the client reads the second story table
 constexpr const char* kFallbackNames[] = {"Lin", "Yue", "Chen", "Feng", "Bai", "Qing", "Mo", "Han"};
 

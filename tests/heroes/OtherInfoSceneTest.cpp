@@ -23,7 +23,7 @@ using ::testing::SizeIs;
 using ::testing::UnorderedElementsAre;
 
 /// Three heroes: the first of the answer on the bench, the others in places 2 and 1; a weapon (and, worn by the same
-/// hero, boots that are no equipment) on the first, refined armour with no attack on the second, and one skill each.
+/// hero, a pill that is no equipment) on the first, refined armour with no attack on the second, and one skill each.
 constexpr const char* kRoster = R"({"type":"getOtherHeroInfo",
   "heros":[
     {"id":"11","name":"Lan","mid":"40001","level":"12","exp":"50","star":"0","position":"0","hp":"500"},
@@ -36,7 +36,7 @@ constexpr const char* kRoster = R"({"type":"getOtherHeroInfo",
     {"id":"33","mid":"5002","position":"0","hid":"0"}],
   "matters":[
     {"id":"21","mid":"800001","position":"1","hid":"11"},
-    {"id":"22","mid":"800005","position":"4","hid":"11"},
+    {"id":"22","mid":"600001","position":"4","hid":"11"},
     {"id":"23","mid":"800003","rid":"1002","position":"2","hid":"12"}]})";
 
 class OtherInfoSceneTest : public HeroTest {
@@ -78,7 +78,7 @@ TEST_F(OtherInfoSceneTest, ARivalsLineUpShowsAndAFriendRequestGoesToHim) {
     // The role leads, at the rival's own level, not the reader's; what the rival wears is on it.
     EXPECT_EQ(layer.nameLabel()->getString(), rival->name);
     EXPECT_EQ(layer.levelLabel()->getString(), "Lv" + std::to_string(rival->level));
-    // Kinds above 3 (boots, rings) are no equipment here.
+    // Kinds above 3 (pills, mounts) are no equipment here.
     std::vector<std::string> worn;
     for (const server::Item& item : rival->items) {
         const bool gear = dataManager().getConfig(Table::Matter, item.mid).integer("type") <= 3;
@@ -163,7 +163,7 @@ TEST_F(OtherInfoSceneTest, TheFirstHeroIsChosenAndATouchOnAnIconChoosesAnother) 
     EXPECT_EQ(layer.pointer()->getPosition(), (engine::Point{280, 431}));
     EXPECT_EQ(layer.levelLabel()->getString(), "Lv12");
     EXPECT_THAT(layer.heroDecor()->getChildren(), SizeIs(1)) << "the type icon, and no star";
-    // The weapon shows and adds its attack; the boots are no equipment and add nothing.
+    // The weapon shows and adds its attack; the pill is no equipment and adds nothing.
     EXPECT_THAT(namesOf(*layer.matterIcons()), ElementsAre("21"));
     const auto bare = VUser::creat(JsonReader::parse(kRoster).member("heros")[0], dataManager().tables, nullptr);
     ASSERT_TRUE(bare);

@@ -68,7 +68,7 @@ TEST_F(TowerSceneTest, AWonStageOpensItsFloorsBoxAndTheNextStage) {
     const auto boss = allOf<engine::Sprite>(*tower.bossLayer());
     ASSERT_THAT(boss, SizeIs(1));
     EXPECT_EQ(boss.front()->getPosition(), (engine::Point{188, 160}));
-    EXPECT_THAT(textsOf(*tower.bossLayer()), ElementsAre("Map", "le ", "Wol", "f  "));
+    EXPECT_THAT(textsOf(*tower.bossLayer()), ElementsAre("Gao", "Fei"));
     // The floors list opens at the top, with the first floor there.
     const engine::TableViewCell* top = tower.tableView()->cellAtIndex(8);
     ASSERT_NE(top, nullptr);
@@ -83,7 +83,7 @@ TEST_F(TowerSceneTest, AWonStageOpensItsFloorsBoxAndTheNextStage) {
     EXPECT_EQ(tower.maxFloor(), 1);
     EXPECT_EQ(tower.attemptsLabel()->getString(), "2/3");
     EXPECT_EQ(tower.titleLabel()->getString(), "Sky Tower   " + text(40261) + text(40062) + text(40263));
-    EXPECT_THAT(textsOf(*tower.bossLayer()), ElementsAre("Tem", "ple", " Th", "ief"));
+    EXPECT_THAT(textsOf(*tower.bossLayer()), ElementsAre("Tan", "Lei"));
     EXPECT_THAT(boxesOpen(tower), ElementsAre(true, false, false, false, false, false, false, false, false));
 
     // A level-75 player collects from the second set of boxes; the box shuts at once and the iron comes in.

@@ -34,7 +34,7 @@ TEST(Login, ANewUserCreatesARoleAndLogsInWithTheWholePlayer) {
     EXPECT_EQ(again["has"].GetInt(), 1);
     EXPECT_EQ(text(again, "uid"), role.uid);
     EXPECT_NE(text(again, "sessionid"), role.sid);
-    EXPECT_EQ(text(served.call(role, "LoginService.login", role.uid), "msg"), "41008");
+    EXPECT_EQ(text(served.call(role, "LoginService.login", role.uid), "msg"), "49003");
 
     const Role current{role.uid, text(again, "sessionid")};
     const auto player = served.call(current, "LoginService.login", current.uid);
@@ -116,7 +116,7 @@ TEST(Requests, EveryRequestButTheCheckNeedsTheSessionOfItsPlayer) {
     };
     for (const std::string& body : cases) {
         const auto answer = served.post(body);
-        EXPECT_EQ(text(answer, "msg"), "41008") << body;
+        EXPECT_EQ(text(answer, "msg"), "49003") << body;
         EXPECT_FALSE(answer.HasMember("info")) << body;
     }
     const auto mineAnswer = served.call(mine, "HeroService.getFight", mine.uid);

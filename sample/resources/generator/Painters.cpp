@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 #include "Random.h"
@@ -305,6 +306,12 @@ bool badge(Canvas& c, const Picture& p, std::string&) {
     style.size = H(c) * 0.7;
     style.fill = palette::white;
     style.outline = 1.4;
+    // "before X": the words keep left of x = X, where the game sets a picture of its own (a round's number).
+    if (words.at(0) == "before") {
+        const double end = std::clamp(std::atof(words.at(1).c_str()), 12.0, W(c));
+        drawText(cr, words.from(2), style, end / 2 + 2, H(c) / 2, end - 8, H(c) * 0.66);
+        return true;
+    }
     drawText(cr, words.from(0), style, W(c) / 2, H(c) / 2, W(c) - 6, H(c) * 0.66);
     return true;
 }
@@ -565,6 +572,13 @@ bool portal(Canvas& c, const Picture&, std::string&) {
     cairo_close_path(cr);
     setColour(cr, palette::indigo.darker(0.3));
     cairo_fill(cr);
+    // The town hangs the sign of the area beyond under the roof, from (40, 36) to (190, 80) of the picture, and
+    // draws the gate over it: the gate leaves that place open.
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr, w * 40 / 192, h * 34 / 200, w * 152 / 192, h * 48 / 200);
+    cairo_fill(cr);
+    cairo_restore(cr);
     return true;
 }
 
@@ -763,8 +777,9 @@ void paintBigPortrait(Canvas& canvas, const Costume& costume) {
 
 void paintStanding(Canvas& canvas, const Costume& costume) {
     cairo_t* cr = canvas.cr();
-    // The town writes the name downwards from (142, 174) in yellow; a dark scroll beside the figure carries it.
-    roundedRect(cr, 137, 6, 30, 120, 8);
+    // The town writes the name downwards from (142, 174) in yellow, a line each 25 points; a dark scroll beside the
+    // figure carries it, long enough for seven lines.
+    roundedRect(cr, 137, 6, 30, 192, 8);
     setColour(cr, ink.alpha(0.72));
     cairo_fill_preserve(cr);
     setColour(cr, gold.alpha(0.9));

@@ -35,7 +35,7 @@ constexpr int kEquipmentSlots = 4;
 constexpr int kSkillSlots = 3;
 constexpr int kSecondSkillSlotLevel = 20;
 constexpr int kThirdSkillSlotLock = 819;
-constexpr int kFirstGear = 1, kLastGear = 5;  // item types that a hero wears
+constexpr int kFirstGear = 1, kLastGear = 3;  // item types that a hero wears: weapon, armour, trinket
 constexpr int kFullStar = 100;                // star experience that raises the rank
 constexpr int kTopStarRank = 6;
 /// Parameter row of the star growth: "param_2" to "param_6" the star experience a press gives a hero of grade 1
