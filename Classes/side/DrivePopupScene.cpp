@@ -47,15 +47,9 @@ bool DrivePopupScene::init() {
     }
     auto view = DriveViewLayer::create({
         .ride =
-            [this](const std::string& id) {
-                // The tutorial's ride moves on when its answer comes.
-                if (tutorial().currentStep() == kRideStep || passGuideGate({}))
-                    send(Request::forPlayer(kRideRequest, id));
-            },
-        .upgrade =
-            [this](const std::string& id) {
-                if (passGuideGate({})) send(Request::forPlayer(kUpgradeRequest, id));
-            },
+            // The tutorial's ride moves on when its answer comes.
+        [this](const std::string& id) { send(Request::forPlayer(kRideRequest, id)); },
+        .upgrade = [this](const std::string& id) { send(Request::forPlayer(kUpgradeRequest, id)); },
     });
     if (!view) return false;
     view_ = view.get();
