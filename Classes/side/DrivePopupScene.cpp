@@ -45,10 +45,9 @@ bool DrivePopupScene::init() {
         background->setAnchorPoint({0, 0});
         addChild(std::move(background), kBackdropZ + 1);
     }
+    // The tutorial's ride moves on when its answer comes.
     auto view = DriveViewLayer::create({
-        .ride =
-            // The tutorial's ride moves on when its answer comes.
-        [this](const std::string& id) { send(Request::forPlayer(kRideRequest, id)); },
+        .ride = [this](const std::string& id) { send(Request::forPlayer(kRideRequest, id)); },
         .upgrade = [this](const std::string& id) { send(Request::forPlayer(kUpgradeRequest, id)); },
     });
     if (!view) return false;
