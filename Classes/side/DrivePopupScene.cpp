@@ -45,17 +45,10 @@ bool DrivePopupScene::init() {
         background->setAnchorPoint({0, 0});
         addChild(std::move(background), kBackdropZ + 1);
     }
+    // The tutorial's ride moves on when its answer comes.
     auto view = DriveViewLayer::create({
-        .ride =
-            [this](const std::string& id) {
-                // The tutorial's ride moves on when its answer comes.
-                if (tutorial().currentStep() == kRideStep || passGuideGate({}))
-                    send(Request::forPlayer(kRideRequest, id));
-            },
-        .upgrade =
-            [this](const std::string& id) {
-                if (passGuideGate({})) send(Request::forPlayer(kUpgradeRequest, id));
-            },
+        .ride = [this](const std::string& id) { send(Request::forPlayer(kRideRequest, id)); },
+        .upgrade = [this](const std::string& id) { send(Request::forPlayer(kUpgradeRequest, id)); },
     });
     if (!view) return false;
     view_ = view.get();

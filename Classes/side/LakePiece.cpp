@@ -5,7 +5,7 @@
 #include "core/Widgets.h"
 #include "engine/base/Strings.h"
 #include "side/LakeRules.h"
-#include "ui/GuideManager.h"
+#include "ui/GuideGate.h"
 
 namespace rpg {
 
@@ -76,7 +76,7 @@ void LakePiece::setUser(std::string_view info) {
 }
 
 void LakePiece::menuGetCallback() {
-    if (guide().currentStep() == kEnterStep) guide().playGuide();
+    if (!passGuideGate({kEnterStep})) return;
     // A duel request waits for any other waiting request, and for the last battle to be over.
     dataManager().callFight(Request::forPlayer("LakeService.getPieceData", number_));
 }

@@ -200,9 +200,9 @@ bool PavillionPopupScene::init() {
         auto item = makeButton(
             tab.normal, tab.over, tab.at,
             [this, page](engine::Node*) {
-                // The work tab may be the tutorial's; every other tab waits while a step holds the taps.
+                // Only the work tab is the tutorial's: it moves its step on, and waits while another holds the taps.
                 const bool tutorialsTab = page == Work && tutorial().currentStep() == kWorkPageStep;
-                if (tutorialsTab || passGuideGate({})) menuSelectCallback(page);
+                if (page != Work || tutorialsTab || passGuideGate({})) menuSelectCallback(page);
             },
             tab.over);
         if (!item) return false;
@@ -360,7 +360,6 @@ void PavillionPopupScene::menuDoCallback() {
 }
 
 void PavillionPopupScene::menuWorkCallback() {
-    if (!passGuideGate({})) return;
     if (yycold_ > 0) {
         dialogs().showWord(std::to_string(kResting));
         return;
@@ -396,7 +395,6 @@ void PavillionPopupScene::resetBoxes() {
 }
 
 void PavillionPopupScene::menuUpdateCallback() {
-    if (!passGuideGate({})) return;
     send(Request::forPlayer(kUpRequest));
 }
 

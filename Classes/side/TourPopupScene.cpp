@@ -140,10 +140,7 @@ bool TourPopupScene::init() {
         const float y = kPlaceButton.y - kPlaceStep * static_cast<float>(i);
         auto choose = makeButton(
             "btn_tour_choose_normal.png", "btn_tour_choose_normal.png", {kPlaceButton.x, y},
-            [this, i](engine::Node*) {
-                if (passGuideGate({})) chooseItem(i + 1);
-            },
-            "btn_tour_choose_dis.png");
+            [this, i](engine::Node*) { chooseItem(i + 1); }, "btn_tour_choose_dis.png");
         if (!choose) return false;
         choose->setTag(i + 1);
         placeItems_[static_cast<std::size_t>(i)] = choose.get();
@@ -315,13 +312,11 @@ void TourPopupScene::updateItems() {
 
 void TourPopupScene::menuFlipCallback(int tag) {
     // The tutorial's flips move on when their answer comes.
-    if (!atFlipStep() && !passGuideGate({})) return;
     if (engine::MenuItem* card = boardButton(tag)) card->setEnabled(false);
     send(Request::forPlayer(kFlipRequest, currentMid_, tag));
 }
 
 void TourPopupScene::menuBuyCountCallback(int index) {
-    if (!passGuideGate({})) return;
     const DataManager& data = dataManager();
     auto dialog = DialogViewLayer::create();
     if (!dialog) return;

@@ -158,18 +158,24 @@ TEST_F(Drive, AnUpgradeReachesAMountPastTheEighthAndRowsAtTheTopSayIt) {
               (std::vector<std::string>{"type=CarService.upgradeCar&value=7001,9&sid=S1"}));
 }
 
-TEST_F(Drive, TheTutorialsRideGoesThroughWhileItHoldsEveryOtherButton) {
+TEST_F(Drive, TheTutorialHoldsOnlyTheRideAndTheExit) {
     serveAnswers();
     answers->answer("CarService.getCarInfo",
                     {R"({"type":"getCarInfo","mu":"0","si":"0","tie":"0","cars":[{"mid":"3101","id":"1"}]})"});
     answers->answer("CarService.setCar", {R"({"type":"setCar","car":"3101"})"});
     DriveViewLayer* view = openDrive();
     ASSERT_NE(view, nullptr);
+    auto* screen = shown<DrivePopupScene>();
+    ASSERT_NE(screen, nullptr);
     guide().setCurrentStep(700085);
     dataManager().guiding = true;
+    // The upgrade is no step of the tutorial's: it works as usual.
     tap(*view->upgradeButton());
     answered();
-    EXPECT_TRUE(requestsOf("CarService.upgradeCar").empty()) << "held by the tutorial";
+    EXPECT_EQ(requestsOf("CarService.upgradeCar").size(), 1u);
+    tap(*screen->exitButton());
+    answered();
+    EXPECT_EQ(shown<DrivePopupScene>(), screen) << "the exit waits for its own step";
     tap(*buttonOf(*view->listLayer(), "btn_maup_normal.png"));
     answered();
     EXPECT_EQ(dataManager().user->getCar(), "3101");

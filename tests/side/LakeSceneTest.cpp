@@ -206,7 +206,23 @@ TEST_F(Lake, OwnersToldAfterADragAwayAreKept) {
     advance(1);
     EXPECT_EQ(shown<LakeScene>(), lake);
 
-    // Home again, drawn where the player lives; and the exit sends the combat-power refresh.
+    // The enter button is the tutorial's: it waits while another step holds the taps, and moves its own step on.
+    const std::size_t entered = requestsOf("LakeService.getPieceData").size();
+    guide().setCurrentStep(700032);
+    dataManager().guiding = true;
+    tap(*plot->enterButton());
+    answered();
+    EXPECT_EQ(requestsOf("LakeService.getPieceData").size(), entered);
+    guide().setCurrentStep(700121);
+    tap(*plot->enterButton());
+    answered();
+    EXPECT_EQ(requestsOf("LakeService.getPieceData").size(), entered + 1);
+    EXPECT_NE(guide().currentStep(), 700121);
+
+    // Home again, drawn where the player lives; and the exit sends the combat-power refresh. Neither is the
+    // tutorial's, so a step that holds the taps holds neither.
+    guide().setCurrentStep(700032);
+    dataManager().guiding = true;
     drag({300, 200}, {340, 220});
     tap(*buttonOf(*lake, "btn_lakehome_normal.png"));
     EXPECT_EQ(map->centre(), map->home());

@@ -170,5 +170,47 @@ TEST_F(Pavilion, AResultShowsItsCountOfFavourites) {
     }
 }
 
+TEST_F(Pavilion, TheTutorialHoldsOnlyTheWorkTabTheWorkAndTheExit) {
+    serveAnswers();
+    answers->answer("GirlService.getGirlInfo",
+                    {R"({"type":"getGirlInfo","girl":{"mid":"9121","amcount":"0","yycount":"0"}})"});
+    answers->answer("GirlService.girlWork", {R"({"type":"girlWork","cold":600})"});
+    PavillionPopupScene* screen = openPavilion();
+    ASSERT_NE(screen, nullptr);
+    guide().setCurrentStep(700110);
+    dataManager().guiding = true;
+    // The performance and the upgrade are no steps of the tutorial's: they work as usual.
+    tap(*screen->tab(Page::Performance));
+    EXPECT_TRUE(screen->panel(Page::Performance)->isVisible());
+    tap(*screen->showButton());
+    EXPECT_FALSE(screen->showButton()->isEnabled()) << "the performance began";
+    tap(*screen->tab(Page::Upgrade));
+    EXPECT_TRUE(screen->panel(Page::Upgrade)->isVisible());
+    tap(*screen->upButton());
+    advance(2.1f);
+    answered();
+    EXPECT_EQ(requestsOf("GirlService.girlUp").size(), 1u);
+    EXPECT_EQ(requestsOf("GirlService.girlYanyi").size(), 1u);
+    // The work tab and the exit wait for their own steps.
+    tap(*screen->tab(Page::Work));
+    EXPECT_TRUE(screen->panel(Page::Upgrade)->isVisible());
+    tap(*screen->exitButton());
+    answered();
+    EXPECT_EQ(shown<PavillionPopupScene>(), screen);
+    EXPECT_EQ(guide().currentStep(), 700110);
+
+    guide().setCurrentStep(700109);
+    dataManager().guiding = true;
+    tap(*screen->tab(Page::Work));
+    EXPECT_TRUE(screen->panel(Page::Work)->isVisible());
+    EXPECT_NE(guide().currentStep(), 700109) << "the work tab moves the tutorial on";
+    guide().setCurrentStep(700110);
+    dataManager().guiding = true;
+    tap(*screen->workButton());
+    answered();
+    EXPECT_EQ(screen->amLeft(), 2);
+    EXPECT_NE(guide().currentStep(), 700110) << "the work moves the tutorial on";
+}
+
 }  // namespace
 }  // namespace rpg

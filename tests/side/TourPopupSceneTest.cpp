@@ -201,7 +201,7 @@ TEST_F(Tour, ARefusedFlipGivesTheCardBack) {
     EXPECT_EQ(screen->place(1).progress(), 0);
 }
 
-TEST_F(Tour, TheTutorialsFlipGoesThroughWhileItHoldsThePlaces) {
+TEST_F(Tour, TheTutorialHoldsOnlyTheExit) {
     serveAnswers();
     answers->answer("TourService.getTourInfo", {tourList()});
     answers->answer("TourService.flipCard",
@@ -210,9 +210,16 @@ TEST_F(Tour, TheTutorialsFlipGoesThroughWhileItHoldsThePlaces) {
     ASSERT_NE(screen, nullptr);
     guide().setCurrentStep(700036);
     dataManager().guiding = true;
+    // The places are no step of the tutorial's: they work as usual, and so does the exit only at its own step.
     tap(*screen->placeButton(2));
     advance(0.1f);
-    EXPECT_EQ(screen->currentMid(), 200) << "held by the tutorial";
+    EXPECT_EQ(screen->currentMid(), 201);
+    tap(*screen->exitButton());
+    answered();
+    EXPECT_EQ(shown<TourPopupScene>(), screen) << "the exit waits for its own step";
+    tap(*screen->placeButton(1));
+    advance(0.1f);
+    EXPECT_EQ(screen->currentMid(), 200);
     flip(*screen, 1);
     EXPECT_EQ(screen->place(1).box(1), 259511);
     EXPECT_NE(guide().currentStep(), 700036) << "the flip's answer moves the tutorial on";
