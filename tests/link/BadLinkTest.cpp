@@ -1,15 +1,15 @@
 // Every screen over a bad link: a veteran in the town on the sample world, which is served through a link that the
 // test spoils. For each screen, the link refuses every request, fails every request, stalls past the client's
 // time-out, or goes down and comes back on the same address with the same world, while the screen opens and its
-// buttons are pressed. Then the link is good again, and the screen must be left by its own buttons, the town must
-// take taps again, and the arena must start a duel: no request guard, tutorial gate or wait may stay stuck.
+// buttons are pressed. Then the link is good again, and a button whose request came to nothing must send it again,
+// the screen must be left by its own buttons, the town's world map must open and close, and the arena must start a
+// duel: no request guard, tutorial gate or wait may stay stuck.
 //
 // By default each screen meets one of the four links, in turn, so that every link is met by a quarter of the
 // screens, and three of its buttons are pressed. RPG_BAD_LINK_ALL=1 runs every screen with every link and presses
 // eight.
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -24,9 +24,7 @@
 #include <httplib.h>
 
 #include "core/DataManager.h"
-#include "core/Request.h"
 #include "core/Screens.h"
-#include "engine/base/Log.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
@@ -37,7 +35,7 @@
 #include "sample/server/Ladder.h"
 #include "sample/server/Player.h"
 #include "support/BuildTree.h"
-#include "support/Child.h"
+#include "support/Child.h"  // for the loopback address
 #include "town/NpcsPath.h"
 
 namespace rpg {
@@ -387,6 +385,13 @@ protected:
         dataManager().dialogShowing = false;
     }
 
+    /// The world map from the town's button, and back.
+    bool worldMapAndBack() {
+        if (!runs("press btn_uisj_normal.png") || !runs("wait 1") || !runs("settle")) return false;
+        if (host::runningSceneName() != "WorldScene") return false;
+        return runs("press UI_exit_btn.png") && runs("settle") && inTown();
+    }
+
     /// The arena from the town's button, and a challenge of its first rival; whether the duel began.
     bool arenaDuel() {
         {
@@ -462,7 +467,7 @@ TEST_F(BadLink, EveryScreenRecoversAndABattleStartsAfterwards) {
             EXPECT_FALSE(dataManager().isWaiting());
             EXPECT_TRUE(dataManager().canFight);
             EXPECT_FALSE(dataManager().guiding);
-            EXPECT_TRUE(runs("tap 300 200") && runs("settle")) << "the town takes no tap";
+            EXPECT_TRUE(worldMapAndBack()) << "the town's world map does not open and close";
             EXPECT_TRUE(arenaDuel()) << "no duel from the arena";
             backToTown();
         }
