@@ -208,6 +208,7 @@ void EscortTreasureLayer::menuRightCallback() {
 
 void EscortTreasureLayer::menuExitCallback() {
     setVisible(false);
+    if (closed_) closed_();
 }
 
 void EscortTreasureLayer::showNews(const std::vector<News>& lines) {

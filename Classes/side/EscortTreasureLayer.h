@@ -4,7 +4,9 @@
 // driving on the road eight to a page, and a strip of the latest robberies sliding in. A tap on a convoy robs it:
 // the layer asks the server for the duel, whose answer the escort screen takes.
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Scene.h"
@@ -45,8 +47,9 @@ public:
     void setData();
     void menuLeftCallback();
     void menuRightCallback();
-    /// Hides the road; the escort screen shows its view button again.
+    /// Hides the road and tells `closed`, through which the escort screen gives its buttons back at once.
     void menuExitCallback();
+    void onClosed(std::function<void()> closed) { closed_ = std::move(closed); }
 
     /// The robbery news slides in, the old lines out.
     void showNews(const std::vector<News>& lines);
@@ -72,6 +75,7 @@ public:
 
 private:
     std::vector<MyStruct> convoys_;
+    std::function<void()> closed_;
     int page_ = 0;
     engine::Node* carts_ = nullptr;
     engine::Node* news_ = nullptr;

@@ -326,6 +326,7 @@ void EscortTreasureScene::onStart(JsonReader& answer) {
     auto road = EscortTreasureLayer::create(myType_);
     if (!road) return;
     road_ = road.get();
+    road_->onClosed([this] { showRoad(false); });
     addChild(std::move(road), kRoadZ);
     showRoad(true);
     if (selfTime) {

@@ -191,8 +191,8 @@ TEST_F(Escort, AHiddenRoadRobsNobodyAndOnlyKnownKindsDrive) {
     answered();
     EXPECT_TRUE(requestsOf("ExpressService.cutExpress").empty());
 
-    // The view button brings the same road back, and a convoy tapped on it is robbed.
-    advance(1);
+    // The view button is back at once, not on the road's next tick, and brings the same road back; a convoy tapped
+    // on it is robbed.
     ASSERT_TRUE(lit(screen->button(Tag::kView)));
     tap(*screen->button(Tag::kView));
     answered();
