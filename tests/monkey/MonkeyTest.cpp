@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <set>
@@ -285,9 +287,12 @@ protected:
         std::fflush(stdout);
 
         const std::string address = support::ownLoopback(72 + player.level % 2);
+        // What the server says on its standard error (a sanitizer's report, say) goes with a failure.
+        const std::string serverLog = "monkey-server-" + address + ".log";
         support::Child server("rpg-server",
                               {"--resources", support::resourceFolder(), "--host", address, "--port", "0", "--seed",
-                               std::to_string(seed % 1000), "--level", std::to_string(player.level)});
+                               std::to_string(seed % 1000), "--level", std::to_string(player.level)},
+                              serverLog);
         const std::string url = server.line();
         ASSERT_TRUE(url.starts_with("http://")) << url;
 
@@ -325,9 +330,16 @@ protected:
             if (!failed.empty()) why = "a command failed: " + failed;
             if (!faults.empty()) why = "the log reports: " + faults.front();
             if (driver.gameOver() && !ownQuit) why = "the game ended by itself";
-            if (!why.empty())
+            if (!why.empty()) {
+                std::ifstream said(serverLog);
+                std::string text((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+                if (text.size() > 12000) text.erase(0, text.size() - 12000);
                 ADD_FAILURE() << why << " at act " << step << " in " << host::runningSceneName() << "\n"
-                              << trail().describe();
+                              << trail().describe() << (text.empty() ? "" : "the server's standard error ends:\n")
+                              << text;
+            } else {
+                std::filesystem::remove(serverLog);
+            }
         }
         engine::setLogSink({});
     }
