@@ -4,9 +4,11 @@
 // a command that fails or hangs, an answer dropped, a picture, frame or text that the pack lacks, and on the game
 // ending by any way but its own quit buttons.
 //
-// The seed is printed at the start and with every failure. RPG_MONKEY_SEED=N replays run N, RPG_MONKEY_STEPS=N
-// sets how many acts each player makes (by default a run takes about a minute under the sanitizers for both players).
-// The seeds that once found a fault run first, each as far as it once failed.
+// The seed is printed at the start and with every failure, with the last commands as a script for the driver.
+// RPG_MONKEY_SEED=N replays run N (as nearly as the server's and the chat's timing allow), RPG_MONKEY_STEPS=N sets
+// how many acts each player makes (by default a run takes about a minute under the sanitizers for both players).
+// Without RPG_MONKEY_SEED the seeds that once found a fault run first, each about as far as it once failed, and then
+// a fresh seed.
 
 #include <atomic>
 #include <chrono>
@@ -61,6 +63,8 @@ struct FixedCase {
 constexpr FixedCase kFixedCases[] = {
     {60, 204, 1000},  // two duels of the alliance-leader seats at once; an empty place of the tournament's bracket
     {60, 302, 1000},  // the tournament's bracket with empty places
+    {60, 1207, 600},  // a guardian of the alliance-leader seats attacked: the server read a team it had let go
+    {60, 1208, 300},  // a duel of the tower with an upgraded mount, whose model is that of its kind
 };
 
 std::uint64_t envNumber(const char* name, std::uint64_t fallback) {
