@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -106,7 +107,7 @@ void printTrail() {
     std::fflush(stderr);
 }
 
-/// Fails the whole process when one command runs longer than `kHangLimit`.
+/// Ends the whole process when one command runs longer than `kHangLimit`.
 class Watchdog {
 public:
     Watchdog()
@@ -117,8 +118,7 @@ public:
                   const auto since = started_.load();
                   if (since != Clock::time_point() && Clock::now() - since > kHangLimit) {
                       std::fputs("a command hangs\n", stderr);
-                      printTrail();
-                      std::abort();
+                      std::abort();  // which prints the trail
                   }
               }
           }) {}
@@ -350,7 +350,13 @@ protected:
 };
 
 TEST_P(MonkeyRun, PlaysAtRandomWithoutAFault) {
+    // Whatever ends the process says which run it was: a sanitizer's report, or an assertion that aborts.
     __sanitizer_set_death_callback(printTrail);
+    std::signal(SIGABRT, [](int signal) {
+        printTrail();
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    });
     const char* fixed = std::getenv("RPG_MONKEY_SEED");
     const int steps = static_cast<int>(envNumber("RPG_MONKEY_STEPS", kDefaultSteps));
     if (!fixed || !*fixed) {
