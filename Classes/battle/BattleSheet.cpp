@@ -7,14 +7,31 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "ui/AnimatePacker.h"
+#include "ui/SheetHolds.h"
 
 namespace rpg {
 
+namespace {
+
+/// The battles alive at once: a duel may be made while another still plays, and the first to end must leave the
+/// second its frames and its fighters.
+struct LiveBattles {
+    int count = 0;
+    /// The sheets loaded before the first of them began.
+    std::vector<std::string> sheetsBefore;
+};
+
+LiveBattles& liveBattles() {
+    static LiveBattles live;
+    return live;
+}
+
+}  // namespace
+
 BattleSheet::BattleSheet() : path_(dataManager().findResPath(kPath)) {
-    auto& frames = engine::SpriteFrameCache::instance();
-    sheetsBefore_ = frames.loadedSheets();
-    if (frames.isSheetLoaded(path_)) return;
-    loadedHere_ = frames.addSpriteFramesWithFile(path_);
+    LiveBattles& live = liveBattles();
+    if (live.count++ == 0) live.sheetsBefore = engine::SpriteFrameCache::instance().loadedSheets();
+    holdSheet(path_);
 }
 
 BattleSheet::~BattleSheet() {
@@ -24,15 +41,19 @@ BattleSheet::~BattleSheet() {
 void BattleSheet::release() {
     if (released_) return;
     released_ = true;
-    releaseAnimationsLoadedSince();
-    if (loadedHere_) engine::SpriteFrameCache::instance().removeSpriteFramesFromFile(path_);
+    releaseSheet(path_);
+    LiveBattles& live = liveBattles();
+    if (--live.count == 0) {
+        releaseAnimationsLoadedSince(live.sheetsBefore);
+        live.sheetsBefore.clear();
+    }
     engine::TextureCache::instance().purgeUnused();
 }
 
-void BattleSheet::releaseAnimationsLoadedSince() const {
+void BattleSheet::releaseAnimationsLoadedSince(const std::vector<std::string>& sheetsBefore) const {
     // An animation file "x.xml" names its sheet "x.plist" beside it. Sheets of other kinds stay.
     for (const std::string& sheet : engine::SpriteFrameCache::instance().loadedSheets()) {
-        if (sheet == path_ || std::binary_search(sheetsBefore_.begin(), sheetsBefore_.end(), sheet)) continue;
+        if (sheet == path_ || std::binary_search(sheetsBefore.begin(), sheetsBefore.end(), sheet)) continue;
         const std::filesystem::path animations = std::filesystem::path(sheet).replace_extension(".xml");
         std::error_code error;
         if (std::filesystem::is_regular_file(animations, error)) animatePacker().unloadAnimations(animations.string());

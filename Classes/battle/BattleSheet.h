@@ -8,8 +8,8 @@
 
 namespace rpg {
 
-/// Loads the sheet when made and unloads it when let go, but only when it was this hold that loaded it: a screen
-/// beneath that had the sheet already (the branch map's walking figures use it) keeps every frame of it.
+/// Holds the sheet while the battle lives; the last hold of it unloads it, unless it was loaded before the first (the
+/// branch map's walking figures use it), and the last battle alive lets go of its fighters' sheets.
 class BattleSheet {
 public:
     static constexpr const char* kPath = "ui/pk.plist";
@@ -23,12 +23,10 @@ public:
     void release();
 
 private:
-    /// Lets go of the animation files whose sheets the battle loaded: a fighter's model is some 8 MB of pixels.
-    void releaseAnimationsLoadedSince() const;
+    /// Lets go of the animation files whose sheets the battles loaded: a fighter's model is some 8 MB of pixels.
+    void releaseAnimationsLoadedSince(const std::vector<std::string>& sheetsBefore) const;
 
     std::string path_;
-    std::vector<std::string> sheetsBefore_;
-    bool loadedHere_ = false;
     bool released_ = false;
 };
 

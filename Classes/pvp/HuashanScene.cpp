@@ -79,8 +79,10 @@ constexpr int kRules = 40320;
 constexpr engine::Point kRulesAt{400, 410};
 constexpr float kRulesWidth = 270;
 
-/// The icon back with a portrait and its frame, or null when the portrait or the frame cannot be made.
+/// The icon back with a portrait and its frame, or null for a place nobody holds yet, or when the portrait or the
+/// frame cannot be made.
 engine::Ref<engine::Sprite> iconBack(const std::string& iconId, engine::Point at) {
+    if (iconId.empty()) return nullptr;
     auto back = makePicture("npc_itembg.png", at);
     if (!back || back->getContentSize().width <= 0) return nullptr;
     back->setScale(kIconBackWidth / back->getContentSize().width);

@@ -282,6 +282,7 @@ void PresentMonarchScene::onAttack(JsonReader& answer) {
         if (!fight) return;
     }
 
+    if (!fight) dataManager().canFight = true;  // answered without a duel: the next attack may be asked for
     ling_ -= kAttackCost;
     showLing();
     if (seat) takeSeat(engine::toInt(*seat) - 1);
@@ -329,7 +330,8 @@ void PresentMonarchScene::menuGetGiftCallback() {
 
 void PresentMonarchScene::menuFightCallback(engine::MenuItem* item) {
     if (item == nullptr) return;
-    (void)sendWait(Request::forPlayer("MengzhuService.attackMengzhu", std::to_string(item->getTag())));
+    // Through the battle gate, so that a second attack waits until this one's duel has been played.
+    (void)sendFight(Request::forPlayer("MengzhuService.attackMengzhu", std::to_string(item->getTag())));
 }
 
 unsigned PresentMonarchScene::numberOfCellsInTableView(engine::TableView* /*table*/) {

@@ -1,31 +1,19 @@
 #include "ui/PopupScreen.h"
 
 #include <string>
-#include <unordered_map>
 
 #include "core/DataManager.h"
 #include "core/Request.h"
 #include "core/Widgets.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/Sprite.h"
 #include "ui/MiniInfoLayer.h"
+#include "ui/SheetHolds.h"
 #include "ui/TipsGuideLayer.h"
 
 namespace rpg {
-
-namespace {
-
-/// How many living pop-up screens use each sheet: two may share one (the hero screen and a profile over it), and the
-/// one beneath must keep its frames when the other closes.
-std::unordered_map<std::string, int>& sheetUsers() {
-    static std::unordered_map<std::string, int> users;
-    return users;
-}
-
-}  // namespace
 
 bool PopupScreen::initPopup(const PopupLayout& layout) {
     layout_ = layout;
@@ -33,8 +21,7 @@ bool PopupScreen::initPopup(const PopupLayout& layout) {
     for (const auto sheet : layout_.sheets) {
         if (sheet.empty()) continue;
         const std::string path = data.findResPath(sheet);
-        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(path);
-        ++sheetUsers()[path];
+        holdSheet(path);
         loadedSheets_.push_back(path);
     }
 
@@ -79,12 +66,7 @@ PopupScreen::~PopupScreen() {
     // Once the screen is gone its sheets go, unless another screen still uses them, and the textures that only they
     // held go with them. The children go first, so that their pictures no longer hold those textures.
     removeAllChildren();
-    for (const auto& path : loadedSheets_) {
-        auto found = sheetUsers().find(path);
-        if (found == sheetUsers().end() || --found->second > 0) continue;
-        sheetUsers().erase(found);
-        engine::SpriteFrameCache::instance().removeSpriteFramesFromFile(path);
-    }
+    for (const auto& path : loadedSheets_) releaseSheet(path);
     if (!loadedSheets_.empty()) engine::TextureCache::instance().purgeUnused();
 }
 

@@ -255,12 +255,18 @@ bool dungeonFight(std::vector<Fighter> left, std::vector<Fighter> right, std::mt
     return won;
 }
 
+void writeMounts(const Tables& tables, const std::string& leftCar, const std::string& rightCar, JsonOut& pk) {
+    // A mount's row moves on with each upgrade; the picture it rides as stays that of its kind.
+    const auto model = [&](const std::string& car) { return std::string(tables.car.find(car).text("icon_id")); };
+    if (engine::toInt(leftCar) > 0) pk.set("lma", model(leftCar));
+    if (engine::toInt(rightCar) > 0) pk.set("rma", model(rightCar));
+}
+
 int fightAgainst(World& world, Player& player, std::vector<Fighter> foes, const std::string& foeCar,
                  const std::function<Reward(int result)>& prizeFor, JsonOut& answer) {
     int result = 0;
     answer.object("pk", [&](JsonOut& pk) {
-        if (engine::toInt(player.car) > 0) pk.set("lma", player.car);
-        if (engine::toInt(foeCar) > 0) pk.set("rma", foeCar);
+        writeMounts(world.tables(), player.car, foeCar, pk);
         result = duel(world.tables(), lineUp(world.tables(), player), std::move(foes), world.random(), pk);
         const Reward prize = prizeFor(result);
         if (!prize.empty()) pk.object("drop", [&](JsonOut& drop) { grant(world.tables(), player, prize, drop); });

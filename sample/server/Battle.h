@@ -51,6 +51,9 @@ void writeFighter(const Fighter& fighter, JsonOut& out);
 
 class World;
 
+/// Writes the mounts of a duel's two sides as "lma" and "rma": the model of each ridden mount, for the sides that ride.
+void writeMounts(const Tables& tables, const std::string& leftCar, const std::string& rightCar, JsonOut& pk);
+
 /// Fights the player's line-up against `foes` and writes the answer's "pk". The player gets the reward that
 /// `prizeFor` gives for the result code, written as the report's "drop". Returns the result code.
 int fightAgainst(World& world, Player& player, std::vector<Fighter> foes, const std::string& foeCar,

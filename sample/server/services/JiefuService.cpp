@@ -125,8 +125,7 @@ void pkJiefu(Exchange& ex) {
     me.robReadyAt = ex.world.now() + kCooldown;
     World& world = ex.world;
     ex.out().object("pk", [&](JsonOut& pk) {
-        if (engine::toInt(me.car) > 0) pk.set("lma", me.car);
-        if (engine::toInt(rival.car) > 0) pk.set("rma", rival.car);
+        writeMounts(world.tables(), me.car, rival.car, pk);
         const int result =
             duel(world.tables(), lineUp(world.tables(), me), lineUp(world.tables(), rival), world.random(), pk);
         if (result <= kLostAbove) {

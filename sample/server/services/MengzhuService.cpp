@@ -134,7 +134,8 @@ void attackMengzhu(Exchange& ex) {
     } else {
         const rpg::Row row = world.tables().target.find(holder.guardian);
         int place = 0;
-        for (const std::string_view mid : engine::split(row.text("team"), '|')) {
+        const std::string team(row.text("team"));  // the pieces below are views into it
+        for (const std::string_view mid : engine::split(team, '|')) {
             if (engine::toInt(mid) <= 0) continue;
             Fighter fighter =
                 foe(world.tables(), std::string(mid), row.integer("level"), engine::concat("foe", ++place));
