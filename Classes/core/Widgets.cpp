@@ -55,4 +55,15 @@ engine::Ref<engine::ControlButton> makePushButton(const std::string& normal, con
     return button;
 }
 
+engine::Ref<engine::TableView> makeList(engine::TableViewDataSource* rows, engine::TableViewDelegate* delegate,
+                                        engine::Size viewSize, engine::Point corner) {
+    auto table = engine::TableView::create(rows, viewSize);
+    if (!table) return nullptr;
+    table->setDirection(engine::ScrollDirection::Vertical);
+    table->setBounceable(false);
+    table->setPosition(corner);
+    table->setDelegate(delegate);
+    return table;
+}
+
 }  // namespace rpg

@@ -1,6 +1,7 @@
 #pragma once
 
-// The widgets that every screen builds its layout from, each in one line: a label, a picture, a button, a panel.
+// The widgets that every screen builds its layout from, each in one line: a label, a picture, a button, a panel,
+// a scrolling list.
 
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "engine/widgets/MenuItem.h"
 #include "engine/widgets/NineSlice.h"
 #include "engine/widgets/Sprite.h"
+#include "engine/widgets/TableView.h"
 
 namespace rpg {
 
@@ -39,5 +41,10 @@ engine::Ref<engine::NineSlice> makePanel(const std::string& frame, engine::Size 
 engine::Ref<engine::ControlButton> makePushButton(const std::string& normal, const std::string& highlighted,
                                                   engine::Size size, engine::Point centre,
                                                   engine::MenuCallback onTouchDown);
+
+/// A vertical list of `viewSize` by its lower-left corner that does not bounce, filled by `rows` and telling
+/// `delegate`. Null when it cannot be made.
+engine::Ref<engine::TableView> makeList(engine::TableViewDataSource* rows, engine::TableViewDelegate* delegate,
+                                        engine::Size viewSize, engine::Point corner);
 
 }  // namespace rpg

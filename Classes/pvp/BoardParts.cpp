@@ -32,17 +32,6 @@ engine::NineSlice* addStretched(engine::Node& parent, const std::string& frame, 
     return raw;
 }
 
-engine::Ref<engine::TableView> makeBoard(engine::TableViewDataSource* rows, engine::TableViewDelegate* delegate,
-                                         engine::Size viewSize, engine::Point corner) {
-    auto table = engine::TableView::create(rows, viewSize);
-    if (!table) return nullptr;
-    table->setDelegate(delegate);
-    table->setDirection(engine::ScrollDirection::Vertical);
-    table->setBounceable(false);
-    table->setPosition(corner);
-    return table;
-}
-
 bool addPortrait(engine::Node& content, const std::string& iconId, const PortraitLook& look) {
     if (auto back = makePicture("npc_itembg.png", look.back); back && scaleToWidth(*back, look.backWidth))
         content.addChild(std::move(back));

@@ -138,7 +138,7 @@ bool OrderScene::init() {
     if (!initPopup(kLayout)) return false;
     pvp::addStretched(*this, "grid_frame.png", kFrameSize, kFrameCorner);
     for (std::size_t i = 0; i < tables_.size(); ++i) {
-        auto table = pvp::makeBoard(this, this, kViewSize, kViewAt);
+        auto table = makeList(this, this, kViewSize, kViewAt);
         if (!table) return false;
         table->setScale(kViewScale);
         table->setVisible(i == 0);

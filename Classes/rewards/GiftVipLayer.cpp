@@ -44,13 +44,8 @@ engine::Ref<GiftVipLayer> GiftVipLayer::create() {
 }
 
 bool GiftVipLayer::init() {
-    auto table = engine::TableView::create(this, kViewSize);
+    auto table = makeList(this, this, kViewSize, kViewAt);
     if (!table) return false;
-    table->setDirection(engine::ScrollDirection::Vertical);
-    table->setAnchorPoint({0, 0});
-    table->setBounceable(false);
-    table->setPosition(kViewAt);
-    table->setDelegate(this);
     tableView_ = table.get();
     addChild(std::move(table));
     return true;

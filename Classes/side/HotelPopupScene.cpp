@@ -170,12 +170,8 @@ bool HotelPopupScene::init() {
         addChild(std::move(frame));
     }
 
-    auto table = engine::TableView::create(this, kTableSize);
+    auto table = makeList(this, this, kTableSize, kTableAt);
     if (!table) return false;
-    table->setDirection(engine::ScrollDirection::Vertical);
-    table->setBounceable(false);
-    table->setPosition(kTableAt);
-    table->setDelegate(this);
     table_ = table.get();
     addChild(std::move(table));
 
