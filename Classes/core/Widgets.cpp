@@ -13,6 +13,16 @@ engine::Ref<engine::Label> makeLabel(std::string_view text, float size, engine::
     return label;
 }
 
+engine::Label* addLabel(engine::Node& parent, std::string_view text, float size, engine::Point position,
+                        engine::Color3 color, int z, int tag) {
+    auto label = makeLabel(text, size, position, color);
+    if (!label) return nullptr;
+    if (tag >= 0) label->setTag(tag);
+    engine::Label* added = label.get();
+    parent.addChild(std::move(label), z);
+    return added;
+}
+
 engine::Ref<engine::Sprite> makePicture(const std::string& frame, engine::Point position) {
     auto sprite = engine::Sprite::createWithFrameName(frame);
     if (!sprite) return nullptr;

@@ -24,6 +24,11 @@ inline constexpr const char* kFont = "fzlb.ttf";
 engine::Ref<engine::Label> makeLabel(std::string_view text, float size, engine::Point position,
                                      engine::Color3 color = engine::kWhite);
 
+/// A line of text like `makeLabel`, black unless told (most lines stand on light panels), added to `parent` with
+/// `z` and, when not negative, `tag`. Null, and nothing added, when it cannot be made.
+engine::Label* addLabel(engine::Node& parent, std::string_view text, float size, engine::Point position,
+                        engine::Color3 color = engine::kBlack, int z = 0, int tag = -1);
+
 /// A frame of a loaded sheet, by its lower-left corner. Null, logged, when no loaded sheet has it.
 engine::Ref<engine::Sprite> makePicture(const std::string& frame, engine::Point position);
 

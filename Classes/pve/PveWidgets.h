@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Widgets.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
@@ -15,10 +16,6 @@ class Sprite;
 }  // namespace engine
 
 namespace rpg {
-
-/// A label in the game's font, by its lower-left corner, added to `parent`; null when it cannot be made.
-engine::Label* addLabel(engine::Node& parent, const std::string& text, float size, engine::Point at,
-                        engine::Color3 colour = engine::kBlack, int z = 0, int tag = -1);
 
 /// A picture of a file under the resource root, by its lower-left corner; null when the file is missing.
 engine::Ref<engine::Sprite> makeFilePicture(const std::string& path, engine::Point at);

@@ -13,14 +13,6 @@ bool scaleToWidth(engine::Node& node, float width, float parentScale) {
     return true;
 }
 
-engine::Label* addLabel(engine::Node& parent, const std::string& text, float size, engine::Point at,
-                        engine::Color3 colour) {
-    auto label = makeLabel(text, size, at, colour);
-    engine::Label* raw = label.get();
-    if (label) parent.addChild(std::move(label));
-    return raw;
-}
-
 engine::NineSlice* addStretched(engine::Node& parent, const std::string& frame, engine::Size size,
                                 engine::Point corner) {
     auto slice = makePanel(frame, size, {});

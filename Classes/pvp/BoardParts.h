@@ -14,10 +14,6 @@ namespace rpg::pvp {
 /// changed, for a node or parent of no width.
 bool scaleToWidth(engine::Node& node, float width, float parentScale = 1);
 
-/// A label in the game's font by its lower-left corner, added to `parent`. Null when it cannot be made.
-engine::Label* addLabel(engine::Node& parent, const std::string& text, float size, engine::Point at,
-                        engine::Color3 colour = engine::kBlack);
-
 /// A stretched frame of `size` by its lower-left corner, added to `parent`. Null when the frame is missing.
 engine::NineSlice* addStretched(engine::Node& parent, const std::string& frame, engine::Size size,
                                 engine::Point corner);
