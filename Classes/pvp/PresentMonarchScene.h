@@ -61,7 +61,7 @@ private:
     void onInfo(JsonReader& answer);
     void onReward(JsonReader& answer);
     void onAttack(JsonReader& answer);
-    void takeSeat(int seat);
+    void takeSeat(int won);
     void showLing();
     int seatOf(const std::string& name, bool last) const;
 
