@@ -351,7 +351,7 @@ void HotelPopupScene::updateItems() {
     cardLayer_->addChild(std::move(menu), kCardMenuZ);
 
     for (int i = 0; i < pager_.shown(); ++i) {
-        const auto index = static_cast<std::size_t>(pager_.first()) + static_cast<std::size_t>(i);
+        const auto index = pager_.entry(i);
         const Guest& guest = friends_[index];
         addText(*cardLayer_, guest.name, kNameSize, cardPlace(i, kCardNameAt));
         addText(*cardLayer_, guest.level, kLevelSize, cardPlace(i, kCardLevelAt));
