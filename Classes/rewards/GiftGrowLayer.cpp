@@ -96,6 +96,7 @@ void GiftGrowLayer::apply(const Update& update) {
 }
 
 void GiftGrowLayer::menuLingjiangCallback(engine::Node* sender) {
+    if (sender == nullptr) return;
     auto* item = dynamic_cast<engine::MenuItem*>(sender);
     if (item != nullptr) item->setEnabled(false);
     const int tag = sender->getTag();
