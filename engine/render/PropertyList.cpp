@@ -1,6 +1,7 @@
 #include "engine/render/PropertyList.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/base/Strings.h"
 #include "engine/base/Xml.h"
@@ -59,7 +60,7 @@ struct Builder {
         if (stack.empty()) {
             top = std::move(value);
         } else if (stack.back().isDict()) {
-            stack.back().members.emplace_back(std::move(keys.back()), std::move(value));
+            stack.back().members.push_back({std::move(keys.back()), std::move(value)});
             keys.back().clear();
         } else {
             stack.back().items.push_back(std::move(value));
