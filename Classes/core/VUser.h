@@ -81,7 +81,6 @@ public:
     void setCar(std::string value) { car = std::move(value); }
     std::string getVIP() const { return vip; }
     std::string getGanwu() const { return ganwu; }
-    void setGanwu(std::string value) { ganwu = std::move(value); }
     int getIron() const { return iron; }
     void setIron(int value) { iron = value; }
     int getZhanli() const { return zhanli; }

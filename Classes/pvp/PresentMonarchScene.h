@@ -44,8 +44,6 @@ public:
 
     int mySeat() const { return mySeat_; }
     int ling() const { return ling_; }
-    bool giftAvailable() const { return giftAvailable_; }
-    bool meetAvailable() const { return meetAvailable_; }
     const std::vector<Npc>& seats() const { return seats_; }
     engine::Label* lingLabel() const { return lingLabel_; }
     engine::Label* hintLabel() const { return hintLabel_; }
