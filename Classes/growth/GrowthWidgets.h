@@ -1,7 +1,7 @@
 #pragma once
 
-// What the growth screens' panels build alike: a label added where it stays, the value lines of a piece of
-// equipment, and the pair of page arrows.
+// What the growth screens' panels build alike: the value lines of a piece of equipment, a button added to its
+// menu, and the pair of page arrows.
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-// The small pieces that the tower and the branch quests build their layouts from: a black caption added where it
-// stands, a picture of a file under the resource root, and a person's name written down beside its figure.
+// The small pieces that the tower and the branch quests build their layouts from: a picture of a file under the
+// resource root, and a person's name written down beside its figure.
 
 #include <string>
 #include <string_view>
