@@ -1,5 +1,6 @@
 #include "core/Widgets.h"
 
+#include "core/DataManager.h"
 #include "engine/base/Log.h"
 
 namespace rpg {
@@ -29,6 +30,14 @@ engine::Ref<engine::Sprite> makePicture(const std::string& frame, engine::Point 
     sprite->setAnchorPoint({0, 0});
     sprite->setPosition(position);
     return sprite;
+}
+
+engine::Ref<engine::Sprite> makeFilePicture(const std::string& path, engine::Point position) {
+    auto picture = engine::Sprite::createWithFile(dataManager().findResPath(path));
+    if (!picture) return nullptr;
+    picture->setAnchorPoint({0, 0});
+    picture->setPosition(position);
+    return picture;
 }
 
 engine::Ref<engine::MenuItemImage> makeButton(const std::string& normal, const std::string& pressed,

@@ -32,6 +32,9 @@ engine::Label* addLabel(engine::Node& parent, std::string_view text, float size,
 /// A frame of a loaded sheet, by its lower-left corner. Null, logged, when no loaded sheet has it.
 engine::Ref<engine::Sprite> makePicture(const std::string& frame, engine::Point position);
 
+/// A picture of a file under the resource root, by its lower-left corner. Null when the file is missing.
+engine::Ref<engine::Sprite> makeFilePicture(const std::string& path, engine::Point position);
+
 /// A menu button of frames, by its lower-left corner: its normal and pressed look, and optionally a disabled one.
 /// Null, logged, when the normal frame is missing.
 engine::Ref<engine::MenuItemImage> makeButton(const std::string& normal, const std::string& pressed,

@@ -17,15 +17,6 @@ constexpr engine::Color3 kNameColour{255, 240, 0};
 
 }  // namespace
 
-engine::Ref<engine::Sprite> makeFilePicture(const std::string& path, engine::Point at) {
-    auto picture = engine::Sprite::createWithFile(dataManager().findResPath(path));
-    if (picture) {
-        picture->setAnchorPoint({0, 0});
-        picture->setPosition(at);
-    }
-    return picture;
-}
-
 void addVerticalName(engine::Node& figure, std::string_view name) {
     const auto pieces = tower::verticalPieces(name);
     for (std::size_t j = 0; j < pieces.size(); ++j) {
