@@ -6,6 +6,7 @@
 #include "core/Request.h"
 #include "core/Widgets.h"
 #include "engine/base/Strings.h"
+#include "rewards/ClaimButton.h"
 #include "ui/DialogViewLayer.h"
 
 namespace rpg {
@@ -151,9 +152,7 @@ void GiftGrowLayer::fillCell(engine::TableViewCell& cell, const Task& task) {
     engine::Node* content = cell.getChildByTag(kContentTag);
     if (content == nullptr) return;
     content->removeAllChildren();
-    auto claim = makeButton(
-        "btn_roundgift_normal.png", "btn_roundgift_over.png", {}, [this](engine::Node* s) { menuLingjiangCallback(s); },
-        "btn_roundgift_disable.png");
+    auto claim = makeClaimButton({}, [this](engine::Node* s) { menuLingjiangCallback(s); });
     if (claim) {
         claim->setTag(engine::toInt(task.id));
         claim->setEnabled(task.complete);
