@@ -50,7 +50,6 @@ public:
     const VPKData* getReport() const { return report_.get(); }
     FightViewLayer* getFightView() const { return fightView_; }
     PKUILayer* getUI() const { return ui_; }
-    const VPKRound* getCurrentRound() const { return round_; }
 
 private:
     std::optional<BattleSheet> sheet_;

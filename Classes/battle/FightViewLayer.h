@@ -58,9 +58,6 @@ public:
 
     PKNpcSprite* getLeft() const { return left_; }
     PKNpcSprite* getRight() const { return right_; }
-    int getLeftHp() const { return leftHp_; }
-    int getRightHp() const { return rightHp_; }
-    engine::Node* getFighterLayer() const { return fighters_; }
     engine::Node* getMountLayer() const { return mounts_; }
     engine::Node* getEffectLayer() const { return effects_; }
 

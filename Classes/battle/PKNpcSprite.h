@@ -41,7 +41,6 @@ public:
     /// The stance change: the fighting stance, or death when dying.
     void finishCallback();
 
-    const std::string& getModel() const { return model_; }
     bool isDying() const { return dying_; }
     bool isDead() const { return dead_; }
     /// The animated figure; null for a model without one.

@@ -5,7 +5,9 @@
 namespace rpg {
 
 std::optional<FubenBattle> buildFubenReport(const JsonReader& answer, VUser* player) {
-    FubenBattle battle{std::make_unique<VFbPkData>(), answer.requiredArray("left"), answer.requiredArray("right")};
+    auto report = std::make_unique<VFbPkData>();
+    JsonReader left = answer.requiredArray("left");
+    JsonReader right = answer.requiredArray("right");
 
     const JsonReader steps = answer.requiredArray("pk");
     std::unique_ptr<VFBStep> first;
@@ -22,19 +24,19 @@ std::optional<FubenBattle> buildFubenReport(const JsonReader& answer, VUser* pla
         }
         last = added;
     }
-    battle.report->setStart(std::move(first));
+    report->setStart(std::move(first));
 
     // The reward is read and checked here, and merged only once the whole report has read.
     const JsonReader drop = answer.member("drop");
     if (drop.isObject()) {
-        battle.report->setDrop(drop);
+        report->setDrop(drop);
         VUser::checkDrop(drop);
     }
-    if (const auto win = answer.optionalInt("win")) battle.report->win = *win > 0;
+    if (const auto win = answer.optionalInt("win")) report->win = *win > 0;
 
     if (!answer.ok()) return std::nullopt;
     if (drop.isObject() && player != nullptr) player->addDrop(drop);
-    return battle;
+    return FubenBattle{std::move(report), std::move(left), std::move(right)};
 }
 
 }  // namespace rpg

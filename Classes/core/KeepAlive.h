@@ -44,7 +44,6 @@ public:
 
     /// The app is in the foreground; false before the first return to it.
     void setForeground(bool foreground) { foreground_.store(foreground); }
-    bool isForeground() const { return foreground_.load(); }
 
     /// Starts one more thread. Nothing starts once stopped.
     void start();

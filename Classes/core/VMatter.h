@@ -20,7 +20,7 @@ public:
 
     /// Takes the refine level's values; an id that reads as 0 or less changes nothing. Each call adds the level's
     /// price to the cost.
-    void setRefineId(std::string_view refineId, const Tables& tables);
+    void setRefineId(std::string_view value, const Tables& tables);
 
     std::string getPosition() const { return position; }
     void setPosition(std::string value) { position = std::move(value); }
@@ -57,7 +57,7 @@ public:
     float getProcess() const { return process; }
 
 private:
-    void setModel(std::string_view mid, const Tables& tables);
+    void setModel(std::string_view model, const Tables& tables);
 
     std::string position;
     std::string heroId;

@@ -38,7 +38,7 @@ std::unique_ptr<VPKStep> VPKStep::create(std::string_view text) {
         const auto parts = engine::split(pieces[i], '|');
         PKHit& hit = step->hits[i];
         hit.present = true;
-        if (parts.size() > 0) hit.flag = parts[0] == "0";
+        if (!parts.empty()) hit.flag = parts[0] == "0";
         if (parts.size() > 1) hit.b = engine::toInt(parts[1]);
         if (parts.size() > 2) hit.c = engine::toInt(parts[2]);
     }

@@ -26,7 +26,7 @@ public:
 
     /// From a step string: "order,fromHp,toHp,skill,hits,fromGas,toGas", the hits "^"-separated and each hit
     /// "flag|kind|change". Empty fields collapse, so the later ones move left; what does not read as a number is 0.
-    static std::unique_ptr<VPKStep> create(std::string_view step);
+    static std::unique_ptr<VPKStep> create(std::string_view text);
 
     VPKStep() = default;
     VPKStep(const VPKStep&) = delete;

@@ -16,7 +16,7 @@ public:
     static std::unique_ptr<VSkill> creat(const JsonReader& value, const Tables& tables);
 
     /// Changes the model and copies its description; a model without a row keeps the old description.
-    void setModelId(std::string mid, const Tables& tables);
+    void setModelId(std::string value, const Tables& tables);
 
     std::string getPosition() const { return position; }
     void setPosition(std::string value) { position = std::move(value); }

@@ -32,9 +32,9 @@ public:
     bool addDrop(const JsonReader& drop);
 
     /// A rise over a known combat power is shown on the town's display.
-    void setZhanli(int zhanli);
+    void setZhanli(int value);
     /// Changes the model and with it the icon.
-    void setModelID(std::string mid, const Tables& tables);
+    void setModelID(std::string value, const Tables& tables);
 
     /// Puts on / takes off a piece of equipment, with its stones.
     void addMatter(const VMatter& matter, const Tables& tables);
@@ -81,7 +81,6 @@ public:
     void setCar(std::string value) { car = std::move(value); }
     std::string getVIP() const { return vip; }
     std::string getGanwu() const { return ganwu; }
-    void setGanwu(std::string value) { ganwu = std::move(value); }
     int getIron() const { return iron; }
     void setIron(int value) { iron = value; }
     int getZhanli() const { return zhanli; }

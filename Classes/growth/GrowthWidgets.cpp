@@ -33,15 +33,6 @@ engine::MenuItemImage* addArrow(engine::Menu& menu, engine::Point at, std::funct
 
 }  // namespace
 
-engine::Label* addLabel(engine::Node& parent, std::string_view text, float size, engine::Point at,
-                        engine::Color3 colour) {
-    auto label = makeLabel(text, size, at, colour);
-    if (!label) return nullptr;
-    engine::Label* shown = label.get();
-    parent.addChild(std::move(label));
-    return shown;
-}
-
 std::vector<std::string> itemValueLines(const VMatter& item) {
     struct Value {
         int caption;

@@ -1,13 +1,14 @@
 #pragma once
 
-// What the growth screens' panels build alike: a label added where it stays, the value lines of a piece of
-// equipment, and the pair of page arrows.
+// What the growth screens' panels build alike: the value lines of a piece of equipment, a button added to its
+// menu, and the pair of page arrows.
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/Widgets.h"
 #include "engine/base/Geometry.h"
 #include "engine/widgets/MenuItem.h"
 
@@ -21,10 +22,6 @@ class Node;
 namespace rpg {
 
 class VMatter;
-
-/// A black line of the game's font added to `parent`; null when it cannot be made.
-engine::Label* addLabel(engine::Node& parent, std::string_view text, float size, engine::Point at,
-                        engine::Color3 colour = engine::kBlack);
 
 /// The item's attack, defense and health, each with its refine bonus, as "caption +value"; only those that the item
 /// has a base value of.

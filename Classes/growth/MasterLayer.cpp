@@ -199,14 +199,14 @@ void MasterLayer::setAddsEnabled(bool enabled) {
 void MasterLayer::updateItems() {
     list_->removeAllChildren();
     for (int slot = 0; slot < pager_.shown(); ++slot) {
-        const MasterEntry& master = masters_[static_cast<std::size_t>(pager_.first() + slot)];
+        const MasterEntry& master = masters_[pager_.entry(slot)];
         auto row = makePicture("btn_mrname_normal.jpg", MasterListShape::rowAt(slot));
         if (!row) continue;
         if (engine::Label* name = addLabel(*row, master.row.text("name"), kRowNameSize, kRowNameAt))
             name->setAnchorPoint({0.5F, 0});
         list_->addChild(std::move(row));
     }
-    if (!masters_.empty()) setTarget(static_cast<std::size_t>(pager_.first()));
+    if (!masters_.empty()) setTarget(pager_.entry(0));
     if (selection_ != nullptr) selection_->setPosition(MasterListShape::rowAt(0));
     pager_.applyTo(left_, right_);
 }
@@ -272,7 +272,7 @@ void MasterLayer::touchesEnded(const std::vector<engine::Touch>& touches) {
     if (touches.empty()) return;
     const auto slot = MasterListShape::hit(touches.front().location, pager_.shown());
     if (!slot) return;
-    const auto index = static_cast<std::size_t>(pager_.first() + *slot);
+    const auto index = pager_.entry(*slot);
     if (index >= masters_.size()) return;
     if (selection_ != nullptr) selection_->setPosition(MasterListShape::rowAt(*slot));
     auto& tutorial = guide();

@@ -156,13 +156,13 @@ void RepairLayer::updateItems() {
 
     grid_->clear();
     for (int slot = 0; slot < pager_.shown(); ++slot) {
-        const VMatter& item = *tabItems_[static_cast<std::size_t>(pager_.first() + slot)];
+        const VMatter& item = *tabItems_[pager_.entry(slot)];
         grid_->addCell(slot, {"matter/" + item.getIconId() + ".png", item.getName(), getTypeColor(item.getGrade()),
                               holderLine(item.getHeroId(), item.getOwner())});
     }
     if (!tabItems_.empty()) {
         grid_->frameOn(0);
-        setTarget(tabItems_[static_cast<std::size_t>(pager_.first())]);
+        setTarget(tabItems_[pager_.entry(0)]);
     } else {
         // The panel keeps the item chosen before.
         grid_->frameOff();
@@ -254,7 +254,7 @@ void RepairLayer::touchesEnded(const std::vector<engine::Touch>& touches) {
     const auto slot = BagGridShape::hit(touches.front().location, grid_->cellCount());
     if (!slot) return;
     grid_->frameOn(*slot);
-    VMatter* item = tabItems_[static_cast<std::size_t>(pager_.first() + *slot)];
+    VMatter* item = tabItems_[pager_.entry(*slot)];
     if (item != target_) setTarget(item);
 }
 

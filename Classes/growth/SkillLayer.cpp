@@ -139,7 +139,7 @@ void SkillLayer::initDatas(const std::vector<std::unique_ptr<VUser>>& heros,
 void SkillLayer::updateItems() {
     grid_->clear();
     for (int slot = 0; slot < pager_.shown(); ++slot) {
-        const VSkill& skill = *skills_[static_cast<std::size_t>(pager_.first() + slot)];
+        const VSkill& skill = *skills_[pager_.entry(slot)];
         grid_->addCell(slot, {"skill/" + skill.getIcon() + ".png", skill.getName(), engine::kBlack,
                               holderLine(skill.getHeroId(), skill.getOwner())});
         if (&skill == target_) grid_->frameOn(slot);
@@ -218,7 +218,7 @@ void SkillLayer::touchesEnded(const std::vector<engine::Touch>& touches) {
     const auto slot = BagGridShape::hit(touches.front().location, grid_->cellCount());
     if (!slot) return;
     grid_->frameOn(*slot);
-    setTarget(skills_[static_cast<std::size_t>(pager_.first() + *slot)].get());
+    setTarget(skills_[pager_.entry(*slot)].get());
 }
 
 void SkillLayer::keyBackClicked() {

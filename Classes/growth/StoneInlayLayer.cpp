@@ -126,7 +126,7 @@ void StoneInlayLayer::updateMattersItems() {
     rows_->removeAllChildren();
     const DataManager& data = dataManager();
     for (int row = 0; row < pager_.shown(); ++row) {
-        const std::size_t index = static_cast<std::size_t>(pager_.first() + row);
+        const std::size_t index = pager_.entry(row);
         const VMatter& item = *matters_[index];
         auto button = makeButton(
             "bag_bg.png", "bag_bg_select.png", rowAt(row),
@@ -152,7 +152,7 @@ void StoneInlayLayer::updateMattersItems() {
     }
     if (!matters_.empty()) {
         if (frame_ != nullptr) frame_->setPosition(rowAt(0));
-        setMattersTarget(matters_[static_cast<std::size_t>(pager_.first())].get());
+        setMattersTarget(matters_[pager_.entry(0)].get());
     } else if (frame_ != nullptr) {
         frame_->setPosition(kOutOfSight);
     }

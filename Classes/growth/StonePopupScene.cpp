@@ -232,10 +232,8 @@ void StonePopupScene::buildMakeFace() {
         menu->addChild(std::move(one));
     }
     if (auto ten = makeButton("btn_jlbs_normal.png", "btn_jlbs_over.png", kMakeTenAt,
-                              [this](engine::Node*) { menuGoldCallback(); })) {
-        makeTen_ = ten.get();
+                              [this](engine::Node*) { menuGoldCallback(); }))
         menu->addChild(std::move(ten));
-    }
     face.addChild(std::move(menu));
     const DataManager& data = dataManager();
     addLabel(face, data.text(kMakeOneCaption), kCaptionSize, kMakeOneCaptionAt);

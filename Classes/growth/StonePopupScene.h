@@ -41,7 +41,6 @@ public:
 
     bool loaded() const { return loaded_; }
     int freeMakes() const { return freeMakes_; }
-    int currentType() const { return currentType_; }
     Face face() const { return static_cast<Face>(faces_.active()); }
     const StoneStock& stones() const { return stones_; }
     const std::string& selectedMid() const { return selectedMid_; }
@@ -49,13 +48,10 @@ public:
     StoneInlayLayer* inlay() const { return inlay_; }
     engine::Node* grid() const { return grid_; }
     engine::Node* previewLayer() const { return preview_; }
-    engine::Node* flyLayer() const { return flyLayer_; }
-    engine::Node* goldBox() const { return goldBox_; }
     engine::MenuItemImage* combineButton() const { return combine_; }
     engine::MenuItemImage* goldTicked() const { return ticked_; }
     engine::MenuItemImage* goldUnticked() const { return unticked_; }
     engine::MenuItemImage* makeOneButton() const { return makeOne_; }
-    engine::MenuItemImage* makeTenButton() const { return makeTen_; }
     engine::MenuItemImage* tab(Face face) const { return tabButtons_[face]; }
     engine::MenuItemImage* typeButton(int type) const { return typeButtons_[static_cast<std::size_t>(type - 1)]; }
     engine::Label* freeMakesLabel() const { return freeMakesLabel_; }
@@ -108,7 +104,6 @@ private:
     engine::MenuItemImage* ticked_ = nullptr;
     engine::MenuItemImage* unticked_ = nullptr;
     engine::MenuItemImage* makeOne_ = nullptr;
-    engine::MenuItemImage* makeTen_ = nullptr;
     engine::Label* freeMakesLabel_ = nullptr;
     engine::Label* priceLabel_ = nullptr;
 };

@@ -264,7 +264,7 @@ void StudyViewLayer::updateItems() {
     // The whole page moves together, by up to two seats.
     const auto shift = static_cast<std::size_t>(engine::Random::shared().index(study::kMaxShift + 1));
     for (int i = 0; i < pager_.shown(); ++i) {
-        const Students& student = students_[static_cast<std::size_t>(pager_.first()) + static_cast<std::size_t>(i)];
+        const Students& student = students_[pager_.entry(i)];
         auto figure = engine::Sprite::createWithFile(data.findResPath("npc/idle/dazuo_" + student.icon + ".png"));
         if (!figure) continue;
         figure->setPosition(study::kSeats[static_cast<std::size_t>(i) + shift]);

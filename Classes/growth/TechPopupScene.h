@@ -46,7 +46,6 @@ public:
     engine::MenuItemImage* upgradeButton() const { return upgrade_; }
     engine::Sprite* cover() const { return cover_; }
     engine::ProgressBar* expBar() const { return expBar_; }
-    engine::Node* iconLayer() const { return iconLayer_; }
     engine::Label* nameLabel() const { return name_; }
     engine::Label* levelLabel() const { return level_; }
     engine::Label* descLabel() const { return desc_; }

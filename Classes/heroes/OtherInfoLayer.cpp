@@ -107,10 +107,6 @@ float slotX(int slot) {
     return 338.0f + 355.0f * static_cast<float>(column);
 }
 
-void addLabel(engine::Node& parent, const std::string& text, float size, engine::Point at, engine::Color3 colour) {
-    if (auto label = makeLabel(text, size, at, colour)) parent.addChild(std::move(label));
-}
-
 engine::Ref<engine::Label> valueLabel(engine::Point at, float size, engine::Color3 colour) {
     return makeLabel("", size, at, colour);
 }

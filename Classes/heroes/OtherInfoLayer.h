@@ -55,7 +55,6 @@ public:
     engine::Label* nameLabel() const { return nameLabel_; }
     engine::Label* levelLabel() const { return levelLabel_; }
     engine::Label* attackLabel() const { return attackLabel_; }
-    engine::Label* defenseLabel() const { return defenseLabel_; }
     engine::Label* hpLabel() const { return hpLabel_; }
 
 private:

@@ -56,8 +56,6 @@ public:
     int page() const { return page_; }
     int pages() const { return pages_; }
     engine::Label* pageLabel() const { return pageLabel_; }
-    engine::Node* itemLayer() const { return itemLayer_; }
-    engine::Node* infoLayer() const { return infoLayer_; }
     engine::Sprite* selectSprite() const { return selectSprite_; }
     engine::MenuItem* leftItem() const { return left_; }
     engine::MenuItem* rightItem() const { return right_; }

@@ -25,7 +25,7 @@ namespace rpg {
 class JsonReader;
 class Request;
 
-/// Made empty by the scene and filled once with `setRoster`; most buttons wait until then (`isReady`). There is
+/// Made empty by the scene and filled once with `setRoster`; most buttons wait until then. There is
 /// one selected hero, whose id every hero request names; with no hero at all the panel is empty and the buttons
 /// that act on a hero do nothing.
 class SettingLayer final : public engine::Layer {
@@ -88,14 +88,11 @@ public:
     void menuQimaCallback();
 
     // What is shown, for those who look at it.
-    bool isReady() const { return ready_; }
     const HeroRoster* roster() const { return roster_.get(); }
     /// The selected hero, or null when there is none.
     VUser* selected() const;
     const std::string& selectedId() const { return selectedId_; }
     bool onEquipmentPage() const;
-    int heroPage() const { return heroPage_; }
-    int bagPage() const { return bagPage_; }
     bool isDragging() const { return drag_ != Drag::None; }
 
     engine::Node* heroIcons() const { return heroIcons_; }

@@ -224,11 +224,8 @@ bool ZhanliPopupScene::init() {
     answerOnScene_ = onScene.get();
     addChild(std::move(onScene));
 
-    auto table = engine::TableView::create(this, kTableSize);
-    table->setDirection(engine::ScrollDirection::Vertical);
-    table->setBounceable(false);
-    table->setDelegate(this);
-    table->setPosition(kTableAt);
+    auto table = makeList(this, this, kTableSize, kTableAt);
+    if (!table) return false;
     table_ = table.get();
     panel(kMatterTab)->addChild(std::move(table));
 

@@ -46,7 +46,6 @@ public:
 
     int chosenQuest() const { return chosenQuest_; }
     int runs() const { return runs_; }
-    int runsDone() const { return runsDone_; }
     engine::Label* priceLabel() const { return priceLabel_; }
     engine::Label* timeLabel() const { return timeLabel_; }
     engine::Label* countLabel() const { return countLabel_; }

@@ -44,7 +44,6 @@ public:
     engine::Node* hudLayer() const { return hudLayer_; }
     engine::Node* npcLayer() const { return npcLayer_; }
     engine::Node* midLayer() const { return midLayer_; }
-    engine::Node* backLayer() const { return backLayer_; }
 
 private:
     /// Stops the hero in its stance where it is.

@@ -87,17 +87,10 @@ constexpr engine::Point kNameAt{95, 71};
 
 constexpr const char* kTick = "call cool-down";
 
-void addLabel(engine::Node& parent, const std::string& text, float size, engine::Point at,
-              engine::Color3 colour = engine::kBlack) {
-    if (auto label = makeLabel(text, size, at, colour)) parent.addChild(std::move(label));
-}
-
 /// A picture file under the resource root, by its lower-left corner; left out when it cannot be made.
 void addFile(engine::Node& parent, const std::string& path, engine::Point at, float scale = 1) {
-    auto picture = engine::Sprite::createWithFile(dataManager().findResPath(path));
+    auto picture = makeFilePicture(path, at);
     if (!picture) return;
-    picture->setAnchorPoint({0, 0});
-    picture->setPosition(at);
     picture->setScale(scale);
     parent.addChild(std::move(picture));
 }

@@ -64,13 +64,10 @@ public:
 
     engine::Label* countLabel() const { return countLabel_; }
     engine::Label* coolDownLabel() const { return coolDownLabel_; }
-    engine::Node* dungeonPanel() const { return dungeonPanel_; }
     engine::Node* teamLayer() const { return teamLayer_; }
     engine::Node* memberLayer() const { return memberLayer_; }
     engine::MenuItemImage* prevItem() const { return prevItem_; }
     engine::MenuItemImage* nextItem() const { return nextItem_; }
-    engine::MenuItemImage* pageLeftItem() const { return pageLeftItem_; }
-    engine::MenuItemImage* pageRightItem() const { return pageRightItem_; }
     engine::MenuItemImage* createItem() const { return createItem_; }
     engine::MenuItemImage* startItem() const { return startItem_; }
     engine::MenuItemImage* leaveItem() const { return leaveItem_; }

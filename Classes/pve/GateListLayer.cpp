@@ -75,11 +75,6 @@ engine::Point offset(engine::Point base, int a) {
     return {base.x + kOfferGap * static_cast<float>(a), base.y};
 }
 
-void addLabel(engine::Node& parent, const std::string& text, float size, engine::Point at,
-              engine::Color3 colour = engine::kWhite) {
-    if (auto label = makeLabel(text, size, at, colour)) parent.addChild(std::move(label));
-}
-
 }  // namespace
 
 engine::Ref<GateListLayer> GateListLayer::create() {
@@ -134,12 +129,12 @@ void GateListLayer::addDifficulties() {
     const DataManager& data = dataManager();
     for (const auto& difficulty : kDifficulties) {
         const Row row = data.getConfig(Table::Param, difficulty.row);
-        addLabel(*this, data.text(kSilver) + row.text("param_3"), 25, {difficulty.x, kUpperLine});
-        addLabel(*this, data.text(kPointsAWin) + row.text("param_4"), 25, {difficulty.x, kLowerLine});
+        addLabel(*this, data.text(kSilver) + row.text("param_3"), 25, {difficulty.x, kUpperLine}, engine::kWhite);
+        addLabel(*this, data.text(kPointsAWin) + row.text("param_4"), 25, {difficulty.x, kLowerLine}, engine::kWhite);
     }
     const Row prices = data.getConfig(Table::Param, kPrices);
-    addLabel(*this, data.text(kGold) + prices.text("param_5"), 25, {kGoldX, kUpperLine});
-    addLabel(*this, data.text(kBuys) + prices.text("param_6"), 25, {kGoldX, kLowerLine});
+    addLabel(*this, data.text(kGold) + prices.text("param_5"), 25, {kGoldX, kUpperLine}, engine::kWhite);
+    addLabel(*this, data.text(kBuys) + prices.text("param_6"), 25, {kGoldX, kLowerLine}, engine::kWhite);
 }
 
 void GateListLayer::addOffers() {

@@ -29,7 +29,6 @@ public:
 
     engine::Node* nanPanel() const { return nanPanel_; }
     engine::Node* nvPanel() const { return nvPanel_; }
-    engine::MenuItemImage* nanTab() const { return nanTab_; }
     engine::MenuItemImage* nvTab() const { return nvTab_; }
 
 private:

@@ -17,25 +17,6 @@ constexpr engine::Color3 kNameColour{255, 240, 0};
 
 }  // namespace
 
-engine::Label* addLabel(engine::Node& parent, const std::string& text, float size, engine::Point at,
-                        engine::Color3 colour, int z, int tag) {
-    auto label = makeLabel(text, size, at, colour);
-    if (!label) return nullptr;
-    if (tag >= 0) label->setTag(tag);
-    engine::Label* kept = label.get();
-    parent.addChild(std::move(label), z);
-    return kept;
-}
-
-engine::Ref<engine::Sprite> makeFilePicture(const std::string& path, engine::Point at) {
-    auto picture = engine::Sprite::createWithFile(dataManager().findResPath(path));
-    if (picture) {
-        picture->setAnchorPoint({0, 0});
-        picture->setPosition(at);
-    }
-    return picture;
-}
-
 void addVerticalName(engine::Node& figure, std::string_view name) {
     const auto pieces = tower::verticalPieces(name);
     for (std::size_t j = 0; j < pieces.size(); ++j) {

@@ -1,11 +1,12 @@
 #pragma once
 
-// The small pieces that the tower and the branch quests build their layouts from: a black caption added where it
-// stands, a picture of a file under the resource root, and a person's name written down beside its figure.
+// The small pieces that the tower and the branch quests build their layouts from: a person's name written down
+// beside its figure.
 
 #include <string>
 #include <string_view>
 
+#include "core/Widgets.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
@@ -15,13 +16,6 @@ class Sprite;
 }  // namespace engine
 
 namespace rpg {
-
-/// A label in the game's font, by its lower-left corner, added to `parent`; null when it cannot be made.
-engine::Label* addLabel(engine::Node& parent, const std::string& text, float size, engine::Point at,
-                        engine::Color3 colour = engine::kBlack, int z = 0, int tag = -1);
-
-/// A picture of a file under the resource root, by its lower-left corner; null when the file is missing.
-engine::Ref<engine::Sprite> makeFilePicture(const std::string& path, engine::Point at);
 
 /// The name, in pieces of three bytes a line, running down beside a standing figure (the figure's own space).
 void addVerticalName(engine::Node& figure, std::string_view name);

@@ -199,13 +199,8 @@ bool TowerLayer::buildTower() {
 bool TowerLayer::buildFloors() {
     if (auto frame = makePanel("grid_frame.png", kFloorsFrame, kFloorsFrameAt))
         floorsPanel_->addChild(std::move(frame));
-    auto table = engine::TableView::create(this, kListSize);
+    auto table = makeList(this, this, kListSize, kListAt);
     if (!table) return false;
-    table->setDirection(engine::ScrollDirection::Vertical);
-    table->setAnchorPoint({0, 0});
-    table->setBounceable(false);
-    table->setDelegate(this);
-    table->setPosition(kListAt);
     tableView_ = table.get();
     floorsPanel_->addChild(std::move(table));
     return true;

@@ -84,7 +84,6 @@ public:
     engine::Node* shopPanel() const { return shopPanel_; }
     engine::Sprite* selectMarker() const { return selectMarker_; }
     engine::MenuItem* attackButton() const { return attackItem_; }
-    engine::MenuItem* floorsTab() const { return floorsTab_; }
     engine::MenuItem* shopTab() const { return shopTab_; }
     engine::MenuItem* prevItem() const { return prevItem_; }
     engine::MenuItem* nextItem() const { return nextItem_; }

@@ -13,14 +13,6 @@ bool scaleToWidth(engine::Node& node, float width, float parentScale) {
     return true;
 }
 
-engine::Label* addLabel(engine::Node& parent, const std::string& text, float size, engine::Point at,
-                        engine::Color3 colour) {
-    auto label = makeLabel(text, size, at, colour);
-    engine::Label* raw = label.get();
-    if (label) parent.addChild(std::move(label));
-    return raw;
-}
-
 engine::NineSlice* addStretched(engine::Node& parent, const std::string& frame, engine::Size size,
                                 engine::Point corner) {
     auto slice = makePanel(frame, size, {});
@@ -30,17 +22,6 @@ engine::NineSlice* addStretched(engine::Node& parent, const std::string& frame, 
     engine::NineSlice* raw = slice.get();
     parent.addChild(std::move(slice));
     return raw;
-}
-
-engine::Ref<engine::TableView> makeBoard(engine::TableViewDataSource* rows, engine::TableViewDelegate* delegate,
-                                         engine::Size viewSize, engine::Point corner) {
-    auto table = engine::TableView::create(rows, viewSize);
-    if (!table) return nullptr;
-    table->setDelegate(delegate);
-    table->setDirection(engine::ScrollDirection::Vertical);
-    table->setBounceable(false);
-    table->setPosition(corner);
-    return table;
 }
 
 bool addPortrait(engine::Node& content, const std::string& iconId, const PortraitLook& look) {

@@ -1,13 +1,12 @@
 #pragma once
 
-// The pieces that the arena's boards share: stretched frames by their corner, the scrolling list of rows, and a
-// player's portrait on its back with its shine.
+// The pieces that the arena's boards share: stretched frames by their corner and a player's portrait on its back
+// with its shine.
 
 #include <string>
 
 #include "engine/widgets/Label.h"
 #include "engine/widgets/NineSlice.h"
-#include "engine/widgets/TableView.h"
 
 namespace rpg::pvp {
 
@@ -15,17 +14,9 @@ namespace rpg::pvp {
 /// changed, for a node or parent of no width.
 bool scaleToWidth(engine::Node& node, float width, float parentScale = 1);
 
-/// A label in the game's font by its lower-left corner, added to `parent`. Null when it cannot be made.
-engine::Label* addLabel(engine::Node& parent, const std::string& text, float size, engine::Point at,
-                        engine::Color3 colour = engine::kBlack);
-
 /// A stretched frame of `size` by its lower-left corner, added to `parent`. Null when the frame is missing.
 engine::NineSlice* addStretched(engine::Node& parent, const std::string& frame, engine::Size size,
                                 engine::Point corner);
-
-/// A vertical list of `viewSize` at `corner` that does not bounce, filled by `rows` and telling `delegate`.
-engine::Ref<engine::TableView> makeBoard(engine::TableViewDataSource* rows, engine::TableViewDelegate* delegate,
-                                         engine::Size viewSize, engine::Point corner);
 
 /// Where a board's portrait stands and how wide its parts are drawn.
 struct PortraitLook {

@@ -176,7 +176,7 @@ bool DizhurandomScene::init() {
 
     for (const Picture& picture : kSelectPictures)
         if (auto sprite = makePicture(picture.frame, picture.at)) selectLayer_->addChild(std::move(sprite));
-    selectHintLabel_ = pvp::addLabel(*selectLayer_, data.text(kSelectHint), 33, kSelectHintAt);
+    selectHintLabel_ = addLabel(*selectLayer_, data.text(kSelectHint), 33, kSelectHintAt);
     countdownLabel_ = addBoxed(*selectLayer_, 27, kCountdownBox, kCountdownAt, engine::kBlack);
     auto selectMenu = engine::Menu::create();
     if (auto item = makeButton("btn_sjzy_normal.png", "btn_sjzy_over.png", kSelectAt,
@@ -189,15 +189,15 @@ bool DizhurandomScene::init() {
 
     for (const Frame& frame : kFightFrames) pvp::addStretched(*fightLayer_, "grid_frame.png", frame.size, frame.corner);
     for (const auto& [text, at] : {std::pair{kFirstSide, kFirstHeadingAt}, std::pair{kSecondSide, kSecondHeadingAt}})
-        if (auto* heading = pvp::addLabel(*fightLayer_, data.text(text), 32, at)) heading->setAnchorPoint({0.5f, 0});
-    for (const engine::Point at : kShareCaptionAt) pvp::addLabel(*fightLayer_, data.text(kShare), 30, at, kBlue);
-    sideLabel_ = pvp::addLabel(*fightLayer_, "", 30, kSideAt, kBlue);
-    winLabel_ = pvp::addLabel(*fightLayer_, "", 25, kWinAt);
-    lostLabel_ = pvp::addLabel(*fightLayer_, "", 25, kLostAt);
-    contiLabel_ = pvp::addLabel(*fightLayer_, "", 25, kContiAt);
+        if (auto* heading = addLabel(*fightLayer_, data.text(text), 32, at)) heading->setAnchorPoint({0.5f, 0});
+    for (const engine::Point at : kShareCaptionAt) addLabel(*fightLayer_, data.text(kShare), 30, at, kBlue);
+    sideLabel_ = addLabel(*fightLayer_, "", 30, kSideAt, kBlue);
+    winLabel_ = addLabel(*fightLayer_, "", 25, kWinAt);
+    lostLabel_ = addLabel(*fightLayer_, "", 25, kLostAt);
+    contiLabel_ = addLabel(*fightLayer_, "", 25, kContiAt);
     listLayer_ = addLayer(*fightLayer_);
-    leftTotalLabel_ = pvp::addLabel(*fightLayer_, "", 30, kLeftShareAt, kBlue);
-    rightTotalLabel_ = pvp::addLabel(*fightLayer_, "", 30, kRightShareAt, kBlue);
+    leftTotalLabel_ = addLabel(*fightLayer_, "", 30, kLeftShareAt, kBlue);
+    rightTotalLabel_ = addLabel(*fightLayer_, "", 30, kRightShareAt, kBlue);
     auto pkMenu = engine::Menu::create();
     if (auto item = makeButton("btn_pkds_normal.png", "btn_pkds_over.png", kPkAt,
                                [this](engine::Node*) { menuPkdsCallback(); })) {
@@ -326,7 +326,7 @@ void DizhurandomScene::showSides(Side left, Side right) {
         if (users.size() > kListed) users.resize(kListed);
         for (std::size_t i = 0; i < users.size(); ++i) {
             const float y = kListTop - kListStep * static_cast<float>(i);
-            pvp::addLabel(*listLayer_, "Lv " + users[i].level + "  " + users[i].name, 27, {x, y});
+            addLabel(*listLayer_, "Lv " + users[i].level + "  " + users[i].name, 27, {x, y});
         }
     };
     // The shares count every contestant received, also those past the ten shown.
@@ -373,15 +373,15 @@ void DizhurandomScene::showResult(const JsonReader& drop) {
     }
     if (const auto jdrop = drop.optionalText("jdrop"))
         result += data.text(*jdrop == kWinnersReward ? kBigReward : kSmallReward);
-    pvp::addLabel(*resultLayer_, result, 30, kResultTextAt, kResultColour);
+    addLabel(*resultLayer_, result, 30, kResultTextAt, kResultColour);
     if (const auto win = drop.optionalText("win")) {
         const std::string line = data.text(kWins) + *win + data.text(kTimes);
-        pvp::addLabel(*resultLayer_, line, 26, kResultWinAt, engine::kWhite);
+        addLabel(*resultLayer_, line, 26, kResultWinAt, engine::kWhite);
         winLabel_->setString(line);
     }
     if (const auto lost = drop.optionalText("lost")) {
         const std::string line = data.text(kLosses) + *lost + data.text(kTimes);
-        pvp::addLabel(*resultLayer_, line, 26, kResultLostAt, engine::kWhite);
+        addLabel(*resultLayer_, line, 26, kResultLostAt, engine::kWhite);
         lostLabel_->setString(line);
     }
     if (const auto conti = drop.optionalText("conti")) setStreak(*conti);
@@ -475,7 +475,7 @@ void DizhurandomScene::showTalk(std::string_view line) {
         talks_.erase(talks_.begin(), talks_.end() - static_cast<std::ptrdiff_t>(contest::kTalkLines));
     talkLayer_->removeAllChildren();
     const std::size_t n = talks_.size();
-    for (std::size_t i = n; i-- > 0;) pvp::addLabel(*talkLayer_, talks_[i], 26, contest::talkLinePosition(i, n));
+    for (std::size_t i = n; i-- > 0;) addLabel(*talkLayer_, talks_[i], 26, contest::talkLinePosition(i, n));
 }
 
 }  // namespace rpg

@@ -138,7 +138,7 @@ bool OrderScene::init() {
     if (!initPopup(kLayout)) return false;
     pvp::addStretched(*this, "grid_frame.png", kFrameSize, kFrameCorner);
     for (std::size_t i = 0; i < tables_.size(); ++i) {
-        auto table = pvp::makeBoard(this, this, kViewSize, kViewAt);
+        auto table = makeList(this, this, kViewSize, kViewAt);
         if (!table) return false;
         table->setScale(kViewScale);
         table->setVisible(i == 0);
@@ -303,7 +303,7 @@ engine::Ref<engine::TableViewCell> OrderScene::tableCellAtIndex(engine::TableVie
     return cell;
 }
 
-void OrderScene::fillSlot(engine::TableViewCell& cell, engine::Node& content, Kind kind, int slot, std::size_t k,
+void OrderScene::fillSlot(engine::TableViewCell& cell, engine::Node& content, Kind kind, int slot, std::size_t record,
                           bool refill, bool& stop) {
     const DataManager& data = dataManager();
     const BoardLayout& layout = layoutOf(kind);
@@ -314,20 +314,20 @@ void OrderScene::fillSlot(engine::TableViewCell& cell, engine::Node& content, Ki
     engine::Color3 nameColour = engine::kBlack;
     switch (kind) {
         case kPower: {
-            const powerNpc& one = powers_[k];
+            const powerNpc& one = powers_[record];
             iconId = refill && one.iconId.empty() ? kNoIcon : one.iconId;
             texts = {one.name, "Lv" + one.level, data.text(kPowerText) + ":" + one.zhanli};
             break;
         }
         case kStory: {
-            const storyNpc& one = storys_[storys_.size() - 1 - k];
+            const storyNpc& one = storys_[storys_.size() - 1 - record];
             iconId = one.iconId.empty() || one.iconId == "0" ? kNoIcon : one.iconId;
             texts = {one.name.empty() ? kNoName : one.name, (refill ? "Lv " : "Lv") + one.level,
                      data.text(kReachedText) + one.targetName};
             break;
         }
         default: {
-            const levelNpc& one = levels_[k];
+            const levelNpc& one = levels_[record];
             iconId = one.iconId;
             uid = one.uid;
             texts = {one.name, (refill ? "Lv " : "Lv") + one.level, {}};
@@ -364,7 +364,7 @@ void OrderScene::fillSlot(engine::TableViewCell& cell, engine::Node& content, Ki
     }
     if (!layout.ranked) return;
     if (auto plate = makePicture("red_bg.png", {x0 + 310, 65})) content.addChild(std::move(plate));
-    const auto digits = pvp::placeDigits(static_cast<int>(k + 1));
+    const auto digits = pvp::placeDigits(static_cast<int>(record + 1));
     const float first = digits.size() == 1 ? 320.0f : 310.0f;
     for (std::size_t d = 0; d < digits.size(); ++d)
         if (auto digit = makePicture(digits[d], {x0 + first + 20.0f * static_cast<float>(d), 70}))

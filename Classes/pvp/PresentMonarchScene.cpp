@@ -172,7 +172,7 @@ bool PresentMonarchScene::init() {
     menu()->addChild(std::move(gift));
     menu()->addChild(std::move(meet));
 
-    auto table = pvp::makeBoard(this, this, kTableSize, kTableAt);
+    auto table = makeList(this, this, kTableSize, kTableAt);
     if (!table) return false;
     table->setTouchEnabled(false);  // the pyramid never scrolls by hand
     tableView_ = table.get();

@@ -44,8 +44,6 @@ public:
 
     int mySeat() const { return mySeat_; }
     int ling() const { return ling_; }
-    bool giftAvailable() const { return giftAvailable_; }
-    bool meetAvailable() const { return meetAvailable_; }
     const std::vector<Npc>& seats() const { return seats_; }
     engine::Label* lingLabel() const { return lingLabel_; }
     engine::Label* hintLabel() const { return hintLabel_; }
@@ -61,7 +59,7 @@ private:
     void onInfo(JsonReader& answer);
     void onReward(JsonReader& answer);
     void onAttack(JsonReader& answer);
-    void takeSeat(int seat);
+    void takeSeat(int won);
     void showLing();
     int seatOf(const std::string& name, bool last) const;
 

@@ -139,15 +139,15 @@ bool RankPopupScene::init() {
     if (tournamentItem_ != nullptr)
         tournamentItem_->setVisible(data.user != nullptr && data.user->getLevel() >= kTournamentFromLevel);
 
-    numberLabel_ = pvp::addLabel(*this, "", 38, kNumberAt);
-    scoreLabel_ = pvp::addLabel(*this, "", 30, kScoreAt);
-    orderLabel_ = pvp::addLabel(*this, "", 30, kOrderAt);
-    oldLabel_ = pvp::addLabel(*this, "", 30, kOldAt);
-    giftLabel_ = pvp::addLabel(*this, "", 30, kGiftAmountAt);
-    getLabel_ = pvp::addLabel(*this, "", 22, kGetAt, engine::kWhite);
-    for (const Caption& caption : kCaptions) pvp::addLabel(*this, data.text(caption.text), caption.size, caption.at);
-    championTitle_ = pvp::addLabel(*this, data.text(kChampion), 30, kChampionTitleAt);
-    championName_ = pvp::addLabel(*this, "", 30, kChampionNameAt);
+    numberLabel_ = addLabel(*this, "", 38, kNumberAt);
+    scoreLabel_ = addLabel(*this, "", 30, kScoreAt);
+    orderLabel_ = addLabel(*this, "", 30, kOrderAt);
+    oldLabel_ = addLabel(*this, "", 30, kOldAt);
+    giftLabel_ = addLabel(*this, "", 30, kGiftAmountAt);
+    getLabel_ = addLabel(*this, "", 22, kGetAt, engine::kWhite);
+    for (const Caption& caption : kCaptions) addLabel(*this, data.text(caption.text), caption.size, caption.at);
+    championTitle_ = addLabel(*this, data.text(kChampion), 30, kChampionTitleAt);
+    championName_ = addLabel(*this, "", 30, kChampionNameAt);
     if (numberLabel_ == nullptr || scoreLabel_ == nullptr || orderLabel_ == nullptr || oldLabel_ == nullptr ||
         giftLabel_ == nullptr || getLabel_ == nullptr || championTitle_ == nullptr || championName_ == nullptr)
         return false;
@@ -278,12 +278,12 @@ void RankPopupScene::showRivals(const JsonReader& heros) {
         }
         if (const auto level = rival.optionalText("level")) {
             const std::string line = "Lv" + *level + " " + rival.optionalText("name").value_or("");
-            if (auto* label = pvp::addLabel(*heroLayer_, line, 27, kRivalNameAt + engine::Point{shift, 0}))
+            if (auto* label = addLabel(*heroLayer_, line, 27, kRivalNameAt + engine::Point{shift, 0}))
                 label->setAnchorPoint({0.5f, 0});
         }
         if (const auto score = rival.optionalText("score")) {
             const std::string line = data.text(kScore) + " " + *score;
-            if (auto* label = pvp::addLabel(*heroLayer_, line, 30, kRivalScoreAt + engine::Point{shift, 0}))
+            if (auto* label = addLabel(*heroLayer_, line, 30, kRivalScoreAt + engine::Point{shift, 0}))
                 label->setAnchorPoint({0.5f, 0});
         }
     }

@@ -38,7 +38,6 @@ public:
     engine::MenuItem* tournamentItem() const { return tournamentItem_; }
     engine::Label* numberLabel() const { return numberLabel_; }
     engine::Label* orderLabel() const { return orderLabel_; }
-    engine::Label* scoreLabel() const { return scoreLabel_; }
     engine::Label* oldLabel() const { return oldLabel_; }
     engine::Label* giftLabel() const { return giftLabel_; }
     engine::Label* getLabel() const { return getLabel_; }

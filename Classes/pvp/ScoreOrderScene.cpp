@@ -86,7 +86,7 @@ bool ScoreOrderScene::init() {
     if (!initPopup(kLayout)) return false;
     pvp::addStretched(*this, "grid_frame.png", kFrameSize, kFrameCorner);
     if (auto title = makeLabel(dataManager().text(kTitle), 35, kTitleAt, kTitleColour)) addChild(std::move(title));
-    auto table = pvp::makeBoard(this, this, kViewSize, kViewAt);
+    auto table = makeList(this, this, kViewSize, kViewAt);
     if (!table) return false;
     tableView_ = table.get();
     addChild(std::move(table));

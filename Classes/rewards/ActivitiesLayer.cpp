@@ -85,7 +85,7 @@ bool ActivitiesLayer::init() {
     return true;
 }
 
-void ActivitiesLayer::setData(MyStruct event) {
+void ActivitiesLayer::setData(const MyStruct& event) {
     const DataManager& data = dataManager();
     scrollLayer_->removeAllChildren();
     scrollLayer_->setContentSize({0, 0});

@@ -44,7 +44,7 @@ public:
     bool init();
 
     /// Rebuilds the page for the event.
-    void setData(MyStruct event);
+    void setData(const MyStruct& event);
 
     void visit(engine::Renderer& renderer, const engine::Transform& parentWorld, std::uint8_t opacity) override;
     bool clipsOut(engine::Point world) const override;

@@ -47,8 +47,6 @@ public:
     /// Hands the package of the sender's tag to the host; the board stays open and the gold is the server's to give.
     void menuChargeCallback(engine::Node* sender);
 
-    bool boughtSomething() const { return bought_; }
-
 protected:
     /// The modal touch handler comes first, so that the menus, registered after it at the same priority, are asked
     /// before it; the background and the close button, which every offer has.

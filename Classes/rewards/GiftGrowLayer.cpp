@@ -6,6 +6,7 @@
 #include "core/Request.h"
 #include "core/Widgets.h"
 #include "engine/base/Strings.h"
+#include "rewards/ClaimButton.h"
 #include "ui/DialogViewLayer.h"
 
 namespace rpg {
@@ -73,13 +74,8 @@ engine::Ref<GiftGrowLayer> GiftGrowLayer::create() {
 
 bool GiftGrowLayer::init() {
     setKeypadEnabled(true);
-    auto table = engine::TableView::create(this, kViewSize);
+    auto table = makeList(this, this, kViewSize, kViewAt);
     if (!table) return false;
-    table->setDirection(engine::ScrollDirection::Vertical);
-    table->setAnchorPoint({0, 0});
-    table->setBounceable(false);
-    table->setPosition(kViewAt);
-    table->setDelegate(this);
     tableView_ = table.get();
     addChild(std::move(table));
     return true;
@@ -101,6 +97,7 @@ void GiftGrowLayer::apply(const Update& update) {
 }
 
 void GiftGrowLayer::menuLingjiangCallback(engine::Node* sender) {
+    if (sender == nullptr) return;
     auto* item = dynamic_cast<engine::MenuItem*>(sender);
     if (item != nullptr) item->setEnabled(false);
     const int tag = sender->getTag();
@@ -155,9 +152,7 @@ void GiftGrowLayer::fillCell(engine::TableViewCell& cell, const Task& task) {
     engine::Node* content = cell.getChildByTag(kContentTag);
     if (content == nullptr) return;
     content->removeAllChildren();
-    auto claim = makeButton(
-        "btn_roundgift_normal.png", "btn_roundgift_over.png", {}, [this](engine::Node* s) { menuLingjiangCallback(s); },
-        "btn_roundgift_disable.png");
+    auto claim = makeClaimButton({}, [this](engine::Node* s) { menuLingjiangCallback(s); });
     if (claim) {
         claim->setTag(engine::toInt(task.id));
         claim->setEnabled(task.complete);

@@ -72,7 +72,6 @@ public:
     void touchesEnded(const std::vector<engine::Touch>& touches) override;
 
     int flipsLeft() const { return flipsLeft_; }
-    int totalCount() const { return totalCount_; }
     engine::Layer* dailyPage() const { return dailyPage_; }
     engine::Layer* cardLayer() const { return cardLayer_; }
     engine::Node* rewardLayer() const { return rewardLayer_; }

@@ -4,6 +4,7 @@
 #include "core/Request.h"
 #include "core/Widgets.h"
 #include "engine/widgets/TextField.h"
+#include "rewards/ClaimButton.h"
 
 namespace rpg {
 
@@ -51,9 +52,7 @@ bool GiftLipinLayer::init() {
     addChild(std::move(field));
 
     auto menu = engine::Menu::create();
-    if (auto claim = makeButton(
-            "btn_roundgift_normal.png", "btn_roundgift_over.png", kClaimAt,
-            [this](engine::Node* s) { menuGetCallback(s); }, "btn_roundgift_disable.png"))
+    if (auto claim = makeClaimButton(kClaimAt, [this](engine::Node* s) { menuGetCallback(s); }))
         menu->addChild(std::move(claim));
     if (auto input = makeButton("chat_input_normal.png", "chat_input_over.png", kInputAt,
                                 [this](engine::Node* s) { menuInputCallback(s); }))

@@ -178,6 +178,7 @@ void GiftSignInPage::menuMarkCallback(engine::Node*) {
 }
 
 void GiftSignInPage::menuMarkLjCallback(engine::Node* sender) {
+    if (sender == nullptr) return;
     if (auto* item = dynamic_cast<engine::MenuItem*>(sender)) item->setEnabled(false);
     dataManager().call(Request::forPlayer("GiftService.acceptPrise", sender->getTag()));
 }

@@ -8,6 +8,7 @@
 #include "core/VUser.h"
 #include "core/Widgets.h"
 #include "engine/base/Strings.h"
+#include "rewards/ClaimButton.h"
 
 namespace rpg {
 
@@ -44,13 +45,8 @@ engine::Ref<GiftVipLayer> GiftVipLayer::create() {
 }
 
 bool GiftVipLayer::init() {
-    auto table = engine::TableView::create(this, kViewSize);
+    auto table = makeList(this, this, kViewSize, kViewAt);
     if (!table) return false;
-    table->setDirection(engine::ScrollDirection::Vertical);
-    table->setAnchorPoint({0, 0});
-    table->setBounceable(false);
-    table->setPosition(kViewAt);
-    table->setDelegate(this);
     tableView_ = table.get();
     addChild(std::move(table));
     return true;
@@ -111,9 +107,7 @@ engine::Ref<engine::TableViewCell> GiftVipLayer::tableCellAtIndex(engine::TableV
     auto icons = getDropItems(gift.text("param_10"), true, false, data.tables, data.resRoot);
     icons->setPosition(kGiftAt);
     content->addChild(std::move(icons));
-    if (auto claim = makeButton(
-            "btn_roundgift_normal.png", "btn_roundgift_over.png", {},
-            [this](engine::Node* s) { menuLingjiangCallback(s); }, "btn_roundgift_disable.png")) {
+    if (auto claim = makeClaimButton({}, [this](engine::Node* s) { menuLingjiangCallback(s); })) {
         claim->setVisible(vip == mine);
         claim->setEnabled(received_ == 0);
         auto menu = engine::Menu::create();

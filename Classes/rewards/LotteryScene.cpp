@@ -134,10 +134,6 @@ std::string drewLine(const std::string& count) {
     return data.text(kDrew) + count + data.text(kTimes);
 }
 
-void addLabel(engine::Node& parent, const std::string& text, float size, engine::Point at, engine::Color3 colour) {
-    if (auto label = makeLabel(text, size, at, colour)) parent.addChild(std::move(label));
-}
-
 /// A row of a list, as the answer gives it.
 struct ListRow {
     std::optional<std::string> name;

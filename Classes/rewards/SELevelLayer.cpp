@@ -5,6 +5,7 @@
 #include "core/Request.h"
 #include "core/VUser.h"
 #include "core/Widgets.h"
+#include "rewards/ClaimButton.h"
 #include "ui/Town.h"
 
 namespace rpg {
@@ -31,9 +32,7 @@ engine::Ref<SELevelLayer> SELevelLayer::create() {
 
 bool SELevelLayer::init() {
     initOfferDialog();
-    auto claim = makeButton(
-        "btn_roundgift_normal.png", "btn_roundgift_over.png", kClaimAt,
-        [this](engine::Node* sender) { menuGoldCallback(sender); }, "btn_roundgift_disable.png");
+    auto claim = makeClaimButton(kClaimAt, [this](engine::Node* sender) { menuGoldCallback(sender); });
     claim_ = claim.get();
     if (!addOfferMenu(makeOfferClose(), std::move(claim))) return false;
     const DataManager& data = dataManager();

@@ -61,13 +61,8 @@ std::span<const int> VipScene::privileges(int level) {
 
 bool VipScene::init() {
     if (!initPopup(kLayout)) return false;
-    auto table = engine::TableView::create(this, kViewSize);
+    auto table = makeList(this, this, kViewSize, kViewAt);
     if (!table) return false;
-    table->setDirection(engine::ScrollDirection::Vertical);
-    table->setAnchorPoint({0, 0});
-    table->setBounceable(false);
-    table->setPosition(kViewAt);
-    table->setDelegate(this);
     tableView_ = table.get();
     addChild(std::move(table));
     tableView_->reloadData();

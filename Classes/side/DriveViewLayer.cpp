@@ -9,6 +9,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
 #include "engine/base/Strings.h"
+#include "side/StoreCounters.h"
 #include "ui/AnimatePacker.h"
 
 namespace rpg {
@@ -78,18 +79,6 @@ constexpr Cost kCosts[] = {
 constexpr float kCostSize = 24;
 constexpr engine::Color3 kAffordable{0, 20, 0};
 constexpr engine::Color3 kTooDear{234, 0, 0};
-
-struct Counter {
-    const char* icon;
-    engine::Point iconAt;
-    engine::Point labelAt;
-};
-constexpr Counter kCounters[] = {
-    {"icon_mu.png", {743, 542}, {763, 540}},
-    {"icon_si.png", {833, 542}, {853, 540}},
-    {"icon_tie.png", {923, 542}, {943, 540}},
-};
-constexpr float kCounterSize = 25;
 
 // Text ids.
 constexpr int kThisLevel = 40138;
@@ -295,13 +284,7 @@ void DriveViewLayer::setStores(std::string mu, std::string si, std::string tie) 
 }
 
 void DriveViewLayer::updateMST() {
-    const DataManager& data = dataManager();
-    counters_->removeAllChildren();
-    const std::string* amounts[] = {&mu_, &si_, &tie_};
-    for (std::size_t i = 0; i < std::size(kCounters); ++i) {
-        add(*counters_, makePicture(kCounters[i].icon, kCounters[i].iconAt));
-        add(*counters_, makeLabel(toWan(*amounts[i], data.tables), kCounterSize, kCounters[i].labelAt, engine::kBlack));
-    }
+    showStores(*counters_, mu_, si_, tie_);
 }
 
 void DriveViewLayer::menuLeftCallback() {

@@ -68,7 +68,6 @@ public:
     engine::Node* carts() const { return carts_; }
     engine::Label* pageLabel() const { return pageLabel_; }
     engine::Label* remainingLabel() const { return remainingLabel_; }
-    engine::Node* newsStrip() const { return news_; }
     engine::Sprite* ownConvoy() const { return own_; }
     engine::MenuItem* leftArrow() const { return left_; }
     engine::MenuItem* rightArrow() const { return right_; }

@@ -15,6 +15,7 @@
 #include "engine/widgets/NineSlice.h"
 #include "engine/widgets/Sprite.h"
 #include "side/HotelRules.h"
+#include "side/StoreCounters.h"
 #include "ui/DialogManager.h"
 #include "ui/DialogViewLayer.h"
 #include "ui/GuideGate.h"
@@ -81,17 +82,6 @@ constexpr engine::Point kNoteAt{722, 420};
 constexpr engine::Size kNoteBox{300, 60};
 constexpr engine::Point kNoFriendsAt{87, 367};
 
-struct Counter {
-    const char* icon;
-    engine::Point iconAt;
-    engine::Point amountAt;
-};
-constexpr Counter kCounters[] = {
-    {"icon_mu.png", {743, 542}, {763, 540}},
-    {"icon_si.png", {833, 542}, {853, 540}},
-    {"icon_tie.png", {923, 542}, {943, 540}},
-};
-
 // A visitor's row.
 constexpr int kRowLayerTag = 110;
 constexpr int kRowTextTag = 11;
@@ -112,7 +102,6 @@ constexpr float kNoteSize = 27;
 constexpr float kNameSize = 35;
 constexpr float kLevelSize = 32;
 constexpr float kRowTextSize = 25;
-constexpr float kCounterSize = 25;
 
 // Text ids.
 constexpr int kGoldGuestAsk = 40174;
@@ -143,15 +132,6 @@ engine::Sprite* addScaled(engine::Node& parent, engine::Ref<engine::Sprite> pict
     return added;
 }
 
-engine::Label* addText(engine::Node& parent, std::string_view text, float size, engine::Point at,
-                       engine::Color3 colour = engine::kBlack) {
-    auto label = makeLabel(text, size, at, colour);
-    if (!label) return nullptr;
-    engine::Label* added = label.get();
-    parent.addChild(std::move(label));
-    return added;
-}
-
 }  // namespace
 
 engine::Ref<HotelPopupScene> HotelPopupScene::create() {
@@ -170,12 +150,8 @@ bool HotelPopupScene::init() {
         addChild(std::move(frame));
     }
 
-    auto table = engine::TableView::create(this, kTableSize);
+    auto table = makeList(this, this, kTableSize, kTableAt);
     if (!table) return false;
-    table->setDirection(engine::ScrollDirection::Vertical);
-    table->setBounceable(false);
-    table->setPosition(kTableAt);
-    table->setDelegate(this);
     table_ = table.get();
     addChild(std::move(table));
 
@@ -212,11 +188,11 @@ bool HotelPopupScene::init() {
     menu()->addChild(std::move(left));
     menu()->addChild(std::move(right));
 
-    visitsLabel_ = addText(*this, "", kCaptionSize, kVisitsAt);
-    goldGuestsLabel_ = addText(*this, "", kCaptionSize, kGoldGuestsAt, kGoldText);
-    pageLabel_ = addText(*this, "", kPageSize, kPageAt);
-    addText(*this, data.text(kVisitsCaption), kCaptionSize, kVisitsCaptionAt);
-    addText(*this, data.text(kGoldCaption), kCaptionSize, kGoldCaptionAt, kGoldText);
+    visitsLabel_ = addLabel(*this, "", kCaptionSize, kVisitsAt);
+    goldGuestsLabel_ = addLabel(*this, "", kCaptionSize, kGoldGuestsAt, kGoldText);
+    pageLabel_ = addLabel(*this, "", kPageSize, kPageAt);
+    addLabel(*this, data.text(kVisitsCaption), kCaptionSize, kVisitsCaptionAt);
+    addLabel(*this, data.text(kGoldCaption), kCaptionSize, kGoldCaptionAt, kGoldText);
     if (auto note = engine::Label::create(data.text(kNote), kFont, kNoteSize, kNoteBox, engine::TextAlign::Left)) {
         note->setColor(engine::kBlack);
         note->setPosition(kNoteAt);
@@ -342,7 +318,7 @@ void HotelPopupScene::showVisitsLeft() {
 void HotelPopupScene::countPages() {
     pager_.setCount(static_cast<int>(friends_.size()));
     if (friends_.empty() && noFriends_ == nullptr)
-        noFriends_ = addText(*this, dataManager().text(kNoFriends), kCaptionSize, kNoFriendsAt);
+        noFriends_ = addLabel(*this, dataManager().text(kNoFriends), kCaptionSize, kNoFriendsAt);
     if (noFriends_ != nullptr) noFriends_->setVisible(friends_.empty());
     // An empty list still shows its one page.
     pageLabel_->setString(friends_.empty() ? "1/1" : pager_.label());
@@ -355,10 +331,10 @@ void HotelPopupScene::updateItems() {
     cardLayer_->addChild(std::move(menu), kCardMenuZ);
 
     for (int i = 0; i < pager_.shown(); ++i) {
-        const auto index = static_cast<std::size_t>(pager_.first()) + static_cast<std::size_t>(i);
+        const auto index = pager_.entry(i);
         const Guest& guest = friends_[index];
-        addText(*cardLayer_, guest.name, kNameSize, cardPlace(i, kCardNameAt));
-        addText(*cardLayer_, guest.level, kLevelSize, cardPlace(i, kCardLevelAt));
+        addLabel(*cardLayer_, guest.name, kNameSize, cardPlace(i, kCardNameAt));
+        addLabel(*cardLayer_, guest.level, kLevelSize, cardPlace(i, kCardLevelAt));
 
         auto* backing = addScaled(*cardLayer_, makePicture("npc_itembg.png", {}), kCardPortraitWidth,
                                   cardPlace(i, kCardPortraitAt));
@@ -379,14 +355,7 @@ void HotelPopupScene::updateItems() {
 }
 
 void HotelPopupScene::updateMST() {
-    counterLayer_->removeAllChildren();
-    const Tables& tables = dataManager().tables;
-    const std::string* amounts[] = {&mu_, &si_, &ti_};
-    for (std::size_t i = 0; i < std::size(kCounters); ++i) {
-        const Counter& counter = kCounters[i];
-        if (auto icon = makePicture(counter.icon, counter.iconAt)) counterLayer_->addChild(std::move(icon));
-        addText(*counterLayer_, toWan(*amounts[i], tables), kCounterSize, counter.amountAt);
-    }
+    showStores(*counterLayer_, mu_, si_, ti_);
 }
 
 // The buttons.

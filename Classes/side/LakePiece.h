@@ -34,7 +34,6 @@ public:
     std::int64_t number() const { return number_; }
     const std::string& ownerName() const { return ownerName_; }
     const std::string& ownerLevel() const { return ownerLevel_; }
-    const std::string& ownerIcon() const { return ownerIcon_; }
     /// Null unless an owner other than the player is shown.
     engine::Node* enterButton() const { return enter_; }
 

@@ -42,7 +42,6 @@ public:
     int amLeft() const { return amLeft_; }
     int yyLeft() const { return yyLeft_; }
     int amCold() const { return amcold_; }
-    int yyCold() const { return yycold_; }
     engine::MenuItem* tab(int page) const;
     engine::MenuItem* workButton() const { return amButton_; }
     engine::MenuItem* showButton() const { return yyButton_; }
@@ -50,7 +49,6 @@ public:
     engine::Node* panel(int page) const;
     engine::Label* amColdLabel() const { return amColdLabel_; }
     engine::Label* amCountLabel() const { return amCountLabel_; }
-    engine::Label* yyColdLabel() const { return yyColdLabel_; }
     engine::Label* yyCountLabel() const { return yyCountLabel_; }
     engine::Label* ganwuLabel() const { return ganwuLabel_; }
     engine::Node* limitLayer() const { return limitLayer_; }

@@ -41,7 +41,6 @@ public:
     engine::Label* countLabel(int index) const { return countLabels_[static_cast<std::size_t>(index - 2)]; }
     /// Cards 1 to 8 and the treasure, 9, of the shown place; null before one is shown.
     engine::MenuItem* boardButton(int tag) const;
-    engine::Node* boardLayer() const { return boardLayer_; }
     engine::Node* rewardLayer() const { return rewardLayer_; }
     engine::Node* labelLayer() const { return labelLayer_; }
     engine::Sprite* placeMark() const { return placeMark_; }

@@ -47,7 +47,7 @@ public:
 private:
     /// The exit, the buildings' plaques and hotspots, and the boat; null when a picture is missing.
     engine::Ref<engine::Menu> makeMenu();
-    void openBuilding(std::size_t building);
+    void openBuilding(std::size_t index);
     void sendBoat();
     void onBoatInfo(JsonReader& answer);
     void onBoatWork(JsonReader& answer);

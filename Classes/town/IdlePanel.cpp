@@ -32,11 +32,11 @@ constexpr int kDoneText = 40130;
 
 }  // namespace
 
-engine::Ref<IdlePanel> IdlePanel::create(const Look& look, std::function<void(engine::Node*)> onItem) {
-    return engine::makeNode<IdlePanel>(look, std::move(onItem));
+engine::Ref<IdlePanel> IdlePanel::create(const Look& look, const std::function<void(engine::Node*)>& onItem) {
+    return engine::makeNode<IdlePanel>(look, onItem);
 }
 
-bool IdlePanel::init(const Look& look, std::function<void(engine::Node*)> onItem) {
+bool IdlePanel::init(const Look& look, const std::function<void(engine::Node*)>& onItem) {
     setPosition(look.place);
     auto background = makePanel(kBackground, kBackgroundSize, kBackgroundCentre);
     auto title = makePicture(look.title, look.titlePlace);

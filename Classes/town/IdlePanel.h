@@ -33,8 +33,8 @@ public:
     static constexpr int kCollect = 2;
 
     /// `onItem` gets the pressed item, whose tag says which.
-    static engine::Ref<IdlePanel> create(const Look& look, std::function<void(engine::Node*)> onItem);
-    bool init(const Look& look, std::function<void(engine::Node*)> onItem);
+    static engine::Ref<IdlePanel> create(const Look& look, const std::function<void(engine::Node*)>& onItem);
+    bool init(const Look& look, const std::function<void(engine::Node*)>& onItem);
 
     /// Seconds left of the run, 0 when it is done, below 0 when none runs; shows the state that goes with it.
     void setSeconds(int seconds);

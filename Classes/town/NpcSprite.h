@@ -52,8 +52,6 @@ public:
     int getSpeed() const { return speed_; }
     /// How far the mount lifts the body, the name and the buttons.
     float lift() const { return static_cast<float>(carHeight_ + carHigh_); }
-    int getCarHigh() const { return carHigh_; }
-    int getCarHeight() const { return carHeight_; }
     bool isLeaving() const { return leaving_; }
     void setLeaving(bool leaving) { leaving_ = leaving; }
     engine::Node* getToolsLayer() const { return toolsLayer_.get(); }

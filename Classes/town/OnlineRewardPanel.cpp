@@ -26,11 +26,11 @@ constexpr const char* kRewardColumn = "param_3";
 }  // namespace
 
 engine::Ref<OnlineRewardPanel> OnlineRewardPanel::create(std::string_view rewardRow,
-                                                         std::function<void(engine::Node*)> onItem) {
-    return engine::makeNode<OnlineRewardPanel>(rewardRow, std::move(onItem));
+                                                         const std::function<void(engine::Node*)>& onItem) {
+    return engine::makeNode<OnlineRewardPanel>(rewardRow, onItem);
 }
 
-bool OnlineRewardPanel::init(std::string_view rewardRow, std::function<void(engine::Node*)> onItem) {
+bool OnlineRewardPanel::init(std::string_view rewardRow, const std::function<void(engine::Node*)>& onItem) {
     auto& session = dataManager();
     setPosition(kPlace);
     setVisible(false);

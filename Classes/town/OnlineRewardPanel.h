@@ -27,8 +27,9 @@ public:
 
     /// `rewardRow` is the parameter-table row whose "param_3" names the reward set; an unknown one shows no icons.
     /// `onItem` gets the pressed item, whose tag says which.
-    static engine::Ref<OnlineRewardPanel> create(std::string_view rewardRow, std::function<void(engine::Node*)> onItem);
-    bool init(std::string_view rewardRow, std::function<void(engine::Node*)> onItem);
+    static engine::Ref<OnlineRewardPanel> create(std::string_view rewardRow,
+                                                 const std::function<void(engine::Node*)>& onItem);
+    bool init(std::string_view rewardRow, const std::function<void(engine::Node*)>& onItem);
 
     /// The collect button instead of the close button, or back.
     void showCollect(bool collectable);

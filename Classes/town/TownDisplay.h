@@ -20,7 +20,7 @@ public:
 
     using Maker = std::function<engine::Ref<TownDisplay>()>;
     /// How the display is made; the game's screen table gives it once.
-    static void setMaker(Maker maker);
+    static void setMaker(Maker made);
     /// A new display, or null without a maker or when it could not be made.
     static engine::Ref<TownDisplay> make();
 

@@ -145,7 +145,6 @@ public:
     engine::Label* getOnlineCountdown() const { return onlineCountdown_; }
     SysMsgLayer* getNoticeBoard() const { return noticeBoard_; }
     engine::ProgressBar* getExpBar() const { return expBar_; }
-    engine::Node* getMainContainer() const { return container_; }
     engine::Node* getVipLayer() const { return vipLayer_; }
     engine::Label* getNameLabel() const { return nameLabel_; }
     engine::Label* getLevelLabel() const { return levelLabel_; }

@@ -83,7 +83,7 @@ bool ChatScene::init() {
     auto inputButton = makeButton("chat_input_normal.png", "chat_input_over.png", kInputButtonAt,
                                   [this](engine::Node*) { menuInputCallback(); });
     auto field = engine::TextField::create("", kFont, kFieldSize, kFieldBox, engine::TextAlign::Left);
-    auto table = engine::TableView::create(this, kListView);
+    auto table = makeList(this, this, kListView, kListAt);
     if (!backdrop || !send || !inputButton || !field || !table) return false;
 
     backdrop->setScaleX(kInputBackdropStretch);
@@ -99,11 +99,6 @@ bool ChatScene::init() {
     // Over the backdrop of the input line, which stands in the exit button's menu.
     addChild(std::move(field), kChromeZ + 1);
 
-    table->setDirection(engine::ScrollDirection::Vertical);
-    table->setAnchorPoint({0, 0});
-    table->setBounceable(false);
-    table->setPosition(kListAt);
-    table->setDelegate(this);
     table_ = table.get();
     addChild(std::move(table));
 

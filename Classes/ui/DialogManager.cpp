@@ -1,5 +1,6 @@
 #include "ui/DialogManager.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>

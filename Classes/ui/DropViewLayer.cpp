@@ -1,5 +1,6 @@
 #include "ui/DropViewLayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/DataManager.h"

@@ -70,16 +70,11 @@ bool FriendsListScene::init() {
     if (!initPopup(kLayout)) return false;
 
     auto board = makePanel(std::string(kFrame), kBoard.size, kBoard.origin);
-    auto table = engine::TableView::create(this, kListView);
+    auto table = makeList(this, this, kListView, kListAt);
     if (!board || !table) return false;
     board->setAnchorPoint({0, 0});
     addChild(std::move(board));
 
-    table->setDirection(engine::ScrollDirection::Vertical);
-    table->setBounceable(false);
-    table->setPosition(kListAt);
-    table->setAnchorPoint({0, 0});
-    table->setDelegate(this);
     table_ = table.get();
     addChild(std::move(table));
 

@@ -90,10 +90,7 @@ Row targetOf(const Row& story) {
 }
 
 void addFile(engine::Node& parent, const std::string& path) {
-    if (auto picture = engine::Sprite::createWithFile(dataManager().findResPath(path))) {
-        picture->setAnchorPoint({0, 0});
-        parent.addChild(picture);
-    }
+    if (auto picture = makeFilePicture(path, {})) parent.addChild(picture);
 }
 
 }  // namespace

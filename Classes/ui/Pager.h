@@ -3,6 +3,7 @@
 // The paging of a list shown a fixed number of entries at a time: which page shows, how many there are, which arrows
 // may be pressed and what the page label reads.
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -37,6 +38,8 @@ public:
     int first() const { return page_ * perPage_; }
     /// How many entries the page shows.
     int shown() const;
+    /// The index in the whole list of the page's entry `slot`, counting from 0.
+    std::size_t entry(int slot) const { return static_cast<std::size_t>(first()) + static_cast<std::size_t>(slot); }
 
     /// "page/pages", counting from 1; empty for an empty list.
     std::string label() const;

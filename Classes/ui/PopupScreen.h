@@ -62,7 +62,6 @@ public:
 
     /// The exit button's handler. Sends the closing request and pops the screen; its sheets go with it.
     void close();
-    bool isClosing() const { return closing_; }
 
     /// The menu of the exit button, which a screen may give further buttons.
     engine::Menu* menu() const { return menu_; }

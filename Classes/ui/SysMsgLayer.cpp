@@ -70,7 +70,7 @@ bool SysMsgLayer::init() {
         makeButton("btn_close_normal.png", "btn_close_over.png", kClose, [this](engine::Node*) { menucallback(); });
     auto heading =
         engine::Label::create(dataManager().text(kTitleText), kFont, kTextSize, {kWidth, 0}, engine::TextAlign::Center);
-    auto table = engine::TableView::create(this, kList.size);
+    auto table = makeList(this, this, kList.size, kList.origin);
     if (!board || !title || !bottom || !close || !heading || !table) return false;
 
     addChild(std::move(board));
@@ -84,10 +84,6 @@ bool SysMsgLayer::init() {
     heading->setColor(kTitleColor);
     addChild(std::move(heading));
 
-    table->setDirection(engine::ScrollDirection::Vertical);
-    table->setBounceable(false);
-    table->setDelegate(this);
-    table->setPosition(kList.origin);
     table_ = table.get();
     addChild(std::move(table));
     reloadData();

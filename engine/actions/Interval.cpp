@@ -216,7 +216,7 @@ void ProgressTo::start(Node* target) {
     IntervalAction::start(target);
     bar_ = dynamic_cast<ProgressTarget*>(target);
     start_ = bar_ ? bar_->getPercentage() : 0;
-    target->setDriver(Node::Channel::Progress, this);
+    if (target != nullptr) target->setDriver(Node::Channel::Progress, this);
 }
 
 void ProgressTo::update(float progress) {

@@ -1,6 +1,7 @@
 #include "engine/render/PropertyList.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/base/Strings.h"
 #include "engine/base/Xml.h"

@@ -5,20 +5,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace engine {
 
-struct PlistMember;
-
 struct PlistValue {
+    struct Member;
     enum class Kind { String, Integer, Real, True, False, Dict, Array, Date, Data };
     Kind kind = Kind::String;
     /// The text of a string, number, date or data element.
     std::string text;
     /// In the file's order.
-    std::vector<PlistMember> members;
+    std::vector<Member> members;
     std::vector<PlistValue> items;
 
     /// A member of a dictionary, or null.
@@ -27,8 +25,8 @@ struct PlistValue {
     bool isTrue() const { return kind == Kind::True; }
 };
 
-/// A dictionary's entry. A type of its own, as a pair could not hold the value type while it is being defined.
-struct PlistMember {
+/// A dictionary's key and its value.
+struct PlistValue::Member {
     std::string key;
     PlistValue value;
 };

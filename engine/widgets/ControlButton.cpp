@@ -38,7 +38,7 @@ ControlButton::ControlButton() {
     // Placed by its centre, unlike other layers.
     ignoreAnchorPointForPosition(false);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize({});
+    ControlButton::setContentSize({});
     setTargetedTouch(buttonPriority_, true);
 }
 
