@@ -517,6 +517,8 @@ struct Kept {
 };
 constexpr Kept kKept[] = {
     {"TowerService.getTowerInfo", "info.stage", Spoil::Huge32},
+    {"HotelService.getHotelInfo", "si", Spoil::Huge64},
+    {"ActivityService.rcvActGift", "num", Spoil::Huge32},
 };
 
 std::uint64_t seedOfRun() {
