@@ -519,6 +519,7 @@ constexpr Kept kKept[] = {
     {"TowerService.getTowerInfo", "info.stage", Spoil::Huge32},
     {"HotelService.getHotelInfo", "si", Spoil::Huge64},
     {"ActivityService.rcvActGift", "num", Spoil::Huge32},
+    {"LakeService.getPieceData", "pk.reports.0.info.right.hp", Spoil::Huge32},
 };
 
 std::uint64_t seedOfRun() {
