@@ -520,6 +520,7 @@ constexpr Kept kKept[] = {
     {"HotelService.getHotelInfo", "si", Spoil::Huge64},
     {"ActivityService.rcvActGift", "num", Spoil::Huge32},
     {"LakeService.getPieceData", "pk.reports.0.info.right.hp", Spoil::Huge32},
+    {"HeroService.getHeroInfo", "heros.0.star", Spoil::Huge32},
 };
 
 std::uint64_t seedOfRun() {
