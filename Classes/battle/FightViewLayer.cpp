@@ -277,7 +277,10 @@ void FightViewLayer::knockBack(const VPKStep& step) {
         if (step.getToHp() < rightHp_ && right_ != nullptr) {
             const int distance = fight::knockBack(rightHp_, step.getToHp(), rightMaxHp_);
             right_->stopAllActions();
-            const int target = std::min(static_cast<int>(rightX() + static_cast<float>(distance)), kFarthestRight);
+            // Held to the arena before it becomes whole, so that a blow far beyond the full hit points cannot
+            // overflow it.
+            const int target =
+                static_cast<int>(std::min(rightX() + static_cast<float>(distance), static_cast<float>(kFarthestRight)));
             right_->runAction(
                 engine::Sequence::create(engine::MoveTo::create(static_cast<float>(distance) / fight::kKnockBackSpan,
                                                                 {static_cast<float>(target), kMeetingPoint.y}),
@@ -290,8 +293,9 @@ void FightViewLayer::knockBack(const VPKStep& step) {
     if (step.getToHp() < leftHp_ && left_ != nullptr) {
         const int distance = fight::knockBack(leftHp_, step.getToHp(), leftMaxHp_);
         left_->stopAllActions();
-        int target = static_cast<int>(leftX() - static_cast<float>(distance));
-        if (target <= kNearestLeft) target = kNearestLeft + 1;
+        const float reached = leftX() - static_cast<float>(distance);
+        const int target =
+            reached < static_cast<float>(kNearestLeft + 1) ? kNearestLeft + 1 : static_cast<int>(reached);
         left_->runAction(
             engine::Sequence::create(engine::MoveTo::create(static_cast<float>(distance) / fight::kKnockBackSpan,
                                                             {static_cast<float>(target), kMeetingPoint.y}),

@@ -295,7 +295,8 @@ void OtherInfoLayer::setTarget(const VUser* hero) {
     }
     if (auto type = makePicture("icon_type_" + hero->getType() + ".png", kTypeIconAt))
         heroDecor_->addChild(std::move(type));
-    for (int i = 0; i < hero->getStar(); ++i) {
+    // A hero has at most five stars, whatever the server says.
+    for (int i = 0; i < std::min(hero->getStar(), 5); ++i) {
         if (auto star = makePicture("star.png", {kStarX + kStarStep * static_cast<float>(i), kStarY}))
             heroDecor_->addChild(std::move(star));
     }

@@ -1,5 +1,6 @@
 #include "heroes/SettingLayer.h"
 
+#include <algorithm>
 #include <span>
 
 #include "core/DataManager.h"
@@ -477,7 +478,8 @@ void SettingLayer::setTarget(VUser* hero) {
         if (auto type = makePicture("icon_type_" + hero->getType() + ".png", kTypeIconAt))
             heroDecor_->addChild(std::move(type));
     }
-    for (int i = 0; i < hero->getStar(); ++i) {
+    // A hero has at most five stars, whatever the server says.
+    for (int i = 0; i < std::min(hero->getStar(), 5); ++i) {
         if (auto star = makePicture("star.png", {kStarsX + kStarsStep * static_cast<float>(i), kStarsY}))
             heroDecor_->addChild(std::move(star));
     }

@@ -270,7 +270,8 @@ void TowerLayer::initData(JsonReader& answer) {
     }
     if (!answer.ok()) return;
 
-    if (stage) showStage(stage->tower, stage->stage);
+    // A stage beyond the tower's floors names no boss.
+    if (stage && stage->stage >= 0 && stage->stage < tower::kFloors) showStage(stage->tower, stage->stage);
     // Each box keeps its own place: a state left out changes no other floor's.
     for (int box = 0; box < tower::kFloors; ++box) {
         if (boxes[box]) boxStates_[box] = *boxes[box];

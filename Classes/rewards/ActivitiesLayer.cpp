@@ -140,8 +140,10 @@ void ActivitiesLayer::setData(const MyStruct& event) {
         if (!claim) break;
         if (auto claimed = makeLabel(data.text(kClaimed), kBodySize, {}, kClaimedColour))
             claim->setDisabledImage(std::move(claimed));
-        claim->setTag(claimTag(eventId, step.num));
-        claim->setEnabled(step.can != 0);
+        // A step that no tag can name cannot be claimed.
+        const auto tag = claimTag(eventId, step.num);
+        if (tag) claim->setTag(*tag);
+        claim->setEnabled(tag && step.can != 0);
         menu->addChild(std::move(claim));
 
         if (row != nullptr) {

@@ -164,11 +164,13 @@ void ActivitiesScene::onClaim(JsonReader& answer) {
     const int id = engine::toInt(answer.requiredText("id"));
     const int num = engine::toInt(answer.requiredText("num"));
     if (!answer.ok()) return;
+    const auto tag = claimTag(id, num);
     dialogs().showDrop(*info);
     if (infoBar() != nullptr) infoBar()->updateInfo();
     engine::Menu* claims = eventLayer_->claimMenu();
     if (claims == nullptr) return;
-    if (auto* button = claims->getChildByTag<engine::MenuItem>(claimTag(id, num))) button->setEnabled(false);
+    if (!tag) return;
+    if (auto* button = claims->getChildByTag<engine::MenuItem>(*tag)) button->setEnabled(false);
 }
 
 void ActivitiesScene::updataTitle() {

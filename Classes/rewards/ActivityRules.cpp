@@ -1,5 +1,7 @@
 #include "rewards/ActivityRules.h"
 
+#include <limits>
+
 #include "core/Tables.h"
 
 namespace rpg {
@@ -32,7 +34,9 @@ constexpr const char* kAmountIcons[] = {"matter/a0.png", "matter/a1.png", "matte
 
 }  // namespace
 
-int claimTag(int eventId, int step) {
+std::optional<int> claimTag(int eventId, int step) {
+    if (eventId < 0 || eventId > std::numeric_limits<int>::max() / kStepsPerEvent - 1) return std::nullopt;
+    if (step < 0 || step >= kStepsPerEvent) return std::nullopt;
     return eventId * kStepsPerEvent + step;
 }
 

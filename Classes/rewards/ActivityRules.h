@@ -10,8 +10,9 @@ namespace rpg {
 
 class Tables;
 
-/// A claim button's tag: the event id and the step number, which stays below 1000.
-int claimTag(int eventId, int step);
+/// A claim button's tag: the event id and the step number, which stays below 1000. Nothing when a tag cannot hold
+/// them.
+std::optional<int> claimTag(int eventId, int step);
 int eventOfTag(int tag);
 int stepOfTag(int tag);
 

@@ -38,6 +38,9 @@ protected:
 
 TEST_F(ActivitiesSceneTest, TheRulesOfTagsAndSpringingBack) {
     EXPECT_EQ(claimTag(12, 3), 12003);
+    // An event id or step that no tag can hold, as a spoilt answer may give.
+    for (const auto& [event, step] : {std::pair{2147483647, 1}, {-1, 1}, {12, 1000}, {12, -1}})
+        EXPECT_EQ(claimTag(event, step), std::nullopt) << event << " " << step;
     EXPECT_EQ(eventOfTag(12003), 12);
     EXPECT_EQ(stepOfTag(12003), 3);
     const struct {
