@@ -152,12 +152,12 @@ bool EscortTreasureScene::init() {
 
     auto buttons = engine::Menu::create();
     buttonsMenu_ = buttons.get();
-    for (const Button& spec : kButtons) {
+    for (const Button& look : kButtons) {
         auto button = makeButton(
-            spec.normal, spec.pressed, spec.at, [this, tag = spec.tag](engine::Node*) { menuCallback(tag); },
-            spec.disabled);
+            look.normal, look.pressed, look.at, [this, tag = look.tag](engine::Node*) { menuCallback(tag); },
+            look.disabled);
         if (!button) return false;
-        buttons_[spec.tag] = button.get();
+        buttons_[look.tag] = button.get();
         buttons->addChild(std::move(button));
     }
     buttons_[kRefresh]->setEnabled(false);
