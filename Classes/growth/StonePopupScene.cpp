@@ -103,6 +103,8 @@ constexpr float kGridTitleSize = 28;
 constexpr float kFlySeconds = 0.2F;
 constexpr engine::Point kFlyTo{250, 245};
 constexpr float kFadeSeconds = 0.2F;
+constexpr float kFlightSeconds = kFlySeconds + kFadeSeconds;
+constexpr float kPreviewFadeSeconds = 0.2F;
 constexpr float kResultFadeSeconds = 1;
 constexpr float kPreviewLingerSeconds = 1;
 
@@ -381,7 +383,10 @@ void StonePopupScene::select(const Stone& stone, engine::MenuItemImage* button) 
     button->setEnabled(false);
     if (combine_ != nullptr) combine_->setEnabled(true);
     goldBox_->setVisible(true);
+    preview_->stopAllActions();
+    preview_->setOpacity(0);
     preview_->setVisible(true);
+    preview_->runAction(engine::FadeIn::create(kPreviewFadeSeconds));
 }
 
 void StonePopupScene::setCreate(const std::string& mid) {
@@ -456,30 +461,26 @@ void StonePopupScene::menuFixCallback() {
 }
 
 void StonePopupScene::fly(std::vector<std::string> stones) {
-    flyQueue_ = std::move(stones);
-    flyNext();
-}
-
-void StonePopupScene::flyNext() {
+    // A new flight ends the one under way, and what was still to fly of it.
     flyLayer_->removeAllChildren();
-    if (flyQueue_.empty()) return;
-    auto sprite = stonePicture(flyQueue_.back());
-    if (!sprite) {
-        flyQueue_.pop_back();
-        return flyNext();
+    flyQueue_ = std::move(stones);
+    // The last stone flies first. All the flights are given at once, each waiting for those before it, so that one
+    // starts on the moment the one before ends.
+    const std::size_t count = flyQueue_.size();
+    for (std::size_t turn = 0; turn < count; ++turn) {
+        auto sprite = stonePicture(flyQueue_[count - 1 - turn]);
+        if (!sprite) sprite = engine::Sprite::create();  // a stone without a picture flies unseen, in its turn
+        sprite->setPosition(kResultAt);
+        sprite->setVisible(turn == 0);
+        sprite->runAction(engine::Sequence::create(engine::Delay::create(kFlightSeconds * static_cast<float>(turn)),
+                                                   engine::Show::create(), engine::MoveTo::create(kFlySeconds, kFlyTo),
+                                                   engine::FadeOut::create(kFadeSeconds),
+                                                   engine::CallFunc::create([this] {
+                                                       if (!flyQueue_.empty()) flyQueue_.pop_back();
+                                                   }),
+                                                   engine::RemoveSelf::create()));
+        flyLayer_->addChild(std::move(sprite));
     }
-    sprite->setPosition(kResultAt);
-    sprite->runAction(engine::Sequence::create(engine::MoveTo::create(kFlySeconds, kFlyTo),
-                                               engine::FadeOut::create(kFadeSeconds), engine::CallFunc::create([this] {
-                                                   // The next flight starts from within this one's last step.
-                                                   scheduleOnce(
-                                                       [this](float) {
-                                                           if (!flyQueue_.empty()) flyQueue_.pop_back();
-                                                           flyNext();
-                                                       },
-                                                       0, "stone flight");
-                                               })));
-    flyLayer_->addChild(std::move(sprite));
 }
 
 // Answers.

@@ -48,6 +48,7 @@ public:
     StoneInlayLayer* inlay() const { return inlay_; }
     engine::Node* grid() const { return grid_; }
     engine::Node* previewLayer() const { return preview_; }
+    engine::Node* flyLayer() const { return flyLayer_; }
     engine::MenuItemImage* combineButton() const { return combine_; }
     engine::MenuItemImage* goldTicked() const { return ticked_; }
     engine::MenuItemImage* goldUnticked() const { return unticked_; }
@@ -70,8 +71,8 @@ private:
     void select(const Stone& stone, engine::MenuItemImage* button);
     void setCreate(const std::string& mid);
     void redrawIfShown(int type);
+    /// Flies the stones made to the grid, one after another from the last.
     void fly(std::vector<std::string> stones);
-    void flyNext();
     void showFreeMakes();
 
     void onStoneInfo(JsonReader& answer);

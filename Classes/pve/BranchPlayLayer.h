@@ -43,7 +43,9 @@ public:
     PKNpcSprite* hero() const { return hero_; }
     engine::Node* hudLayer() const { return hudLayer_; }
     engine::Node* npcLayer() const { return npcLayer_; }
+    engine::Node* backLayer() const { return backLayer_; }
     engine::Node* midLayer() const { return midLayer_; }
+    engine::Node* frontLayer() const { return frontLayer_; }
 
 private:
     /// Stops the hero in its stance where it is.

@@ -22,8 +22,8 @@ namespace rpg {
 
 namespace {
 
-// The list shares its arrows and stars with the other pop-ups.
-constexpr PopupLayout kLayout{.sheets = {"ui/branch_popup.plist", "ui/normal_popup.plist"}};
+// The list shares its arrows and stars with the other pop-ups; the map's scenery is the battles' own.
+constexpr PopupLayout kLayout{.sheets = {"ui/branch_popup.plist", "ui/normal_popup.plist", "ui/pk.plist"}};
 constexpr engine::Point kStop{690, 4};
 constexpr const char* kBooked = "40164";
 

@@ -393,6 +393,8 @@ void LotteryScene::animateCallback() {
     pointer_->stopAllActions();
     lights_->setVisible(true);
     blinkLights_->setVisible(false);
+    // The parade keeps the pace that the whole draw gives it, to its last prize.
+    prizePause_ = lottery::prizePause(drops_.size());
     animateDrop();
 }
 
@@ -405,7 +407,7 @@ void LotteryScene::animateDrop() {
     prize->setPosition(kPrizeFrom);
     engine::Node* flying = prize.get();
     prize->runAction(engine::Sequence::create(engine::MoveTo::create(kPrizeFlight, kPrizeTo),
-                                              engine::Delay::create(lottery::prizePause(drops_.size())),
+                                              engine::Delay::create(prizePause_),
                                               engine::CallFunc::create([this, flying] { finishCallback(flying); })));
     dropLayer_->addChild(std::move(prize));
 }

@@ -66,6 +66,8 @@ private:
 
     int count_ = 0;
     std::vector<std::string> drops_;
+    /// Seconds between two prizes of the parade, chosen when the spin ends.
+    float prizePause_ = 0;
     engine::Sprite* pointer_ = nullptr;
     engine::Node* lights_ = nullptr;
     engine::Node* blinkLights_ = nullptr;

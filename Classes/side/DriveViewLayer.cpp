@@ -151,9 +151,10 @@ void DriveViewLayer::initDatas(const std::vector<drive::Owned>& owned) {
     // A list answer replaces the list.
     cars_ = drive::carList(owned, dataManager().tables);
     page_ = 0;
-    const bool any = !cars_.empty() && cars_.front().owned;
-    if (any) setTarget(cars_.front());
-    upgrade_->setVisible(any);
+    if (!cars_.empty() && cars_.front().owned)
+        setTarget(cars_.front());
+    else
+        upgrade_->setVisible(false);
     updateItems(true);
 }
 
@@ -222,6 +223,8 @@ void DriveViewLayer::drawSlot(engine::Node& menu, int slot, const drive::Car& ca
 void DriveViewLayer::setTarget(const drive::Car& car) {
     const DataManager& data = dataManager();
     target_ = car;
+    // Only a mount the player owns can be upgraded, however it came to be chosen.
+    upgrade_->setVisible(car.owned);
     detail_->removeAllChildren();
     engine::Node& panel = *detail_;
     add(panel, scaled(makePicture("npc_itembg.png", kBackingAt), kPanelScale));

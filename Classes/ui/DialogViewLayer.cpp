@@ -38,7 +38,8 @@ constexpr int kPortraitZ = 10;
 
 constexpr int kQuitQuestion = 40014;
 
-// The gift list: a row of icons with captions beneath, scaled down and centred by its count.
+// The gift list: a row of icons with captions beneath, on a layer of the screen's size that is scaled down about its
+// centre and moved left by its count.
 constexpr int kGiftTitle = 40165;
 struct GiftAmount {
     std::string_view member;
@@ -185,7 +186,7 @@ bool DialogViewLayer::setGift(const JsonReader& gift) {
 
     setType(OneButton);
     setDialog(dataManager().text(kGiftTitle));
-    auto row = engine::Node::create();
+    auto row = engine::Layer::create();
     float k = 0;
     for (const auto& entry : *entries) {
         const engine::Point icon{kGiftEntryStep * k, 0};

@@ -36,4 +36,9 @@ bool releaseSheet(const std::string& path) {
     return unload;
 }
 
+int sheetHolds(const std::string& path) {
+    const auto found = holds().find(path);
+    return found == holds().end() ? 0 : found->second.count;
+}
+
 }  // namespace rpg

@@ -14,4 +14,7 @@ void holdSheet(const std::string& path);
 /// by something that holds nothing. True when it was unloaded.
 bool releaseSheet(const std::string& path);
 
+/// How many holds the sheet at `path` has.
+int sheetHolds(const std::string& path);
+
 }  // namespace rpg

@@ -136,6 +136,14 @@ std::vector<std::string> SpriteFrameCache::loadedSheets() const {
     return paths;
 }
 
+std::string SpriteFrameCache::sheetOf(const SpriteFrame* frame) const {
+    for (const auto& [path, sheet] : sheets_) {
+        for (const auto& [name, made] : sheet.frames)
+            if (made.get() == frame) return path;
+    }
+    return {};
+}
+
 void SpriteFrameCache::clear() {
     sheets_.clear();
     names_.clear();

@@ -35,6 +35,9 @@ public:
     bool isSheetLoaded(std::string_view sheetPath) const;
     /// The paths of the loaded sheets, sorted.
     std::vector<std::string> loadedSheets() const;
+    /// The path of the loaded sheet that made `frame`, or empty for a frame of none (a whole picture, one added by
+    /// hand, or one whose sheet has gone).
+    std::string sheetOf(const SpriteFrame* frame) const;
     void clear();
 
 private:

@@ -84,11 +84,15 @@ TEST_F(SheetTest, UnloadingTakesOnlyTheSheetsOwnEntries) {
     ASSERT_TRUE(cache.addSpriteFramesWithFile(town));
     ASSERT_TRUE(cache.addSpriteFramesWithFile(popup));
     EXPECT_EQ(frame("shared.png")->rect.origin.x, 8);  // the later sheet's
+    EXPECT_EQ(cache.sheetOf(frame("shared.png").get()), popup);
+    const auto popupShared = frame("shared.png");
 
     cache.removeSpriteFramesFromFile(popup);
     EXPECT_FALSE(frame("popup.png"));
     ASSERT_TRUE(frame("shared.png"));  // the town still supplies it
     EXPECT_EQ(frame("shared.png")->rect.origin.x, 0);
+    EXPECT_EQ(cache.sheetOf(frame("shared.png").get()), town);
+    EXPECT_EQ(cache.sheetOf(popupShared.get()), "") << "its sheet has gone";
     EXPECT_TRUE(frame("town.png"));
 
     cache.removeSpriteFramesFromFile(town);

@@ -125,6 +125,15 @@ TEST_F(StonePopupSceneTest, ThreeRubiesCombineIntoOneFinerWithFireworks) {
     EXPECT_TRUE(scene->combineButton()->isEnabled());
     EXPECT_THAT(scene->previewLayer()->getChildren(), SizeIs(3));
     EXPECT_EQ(scene->priceLabel()->getString(), text(40088) + "10" + text(40166));
+    // The preview fades in over a fifth of a second, from the frame after the tap.
+    EXPECT_TRUE(scene->previewLayer()->isVisible());
+    EXPECT_EQ(scene->previewLayer()->getOpacity(), 0);
+    engine::Director::instance().step(0);
+    EXPECT_EQ(scene->previewLayer()->getOpacity(), 0);
+    advance(0.1F);
+    EXPECT_NEAR(scene->previewLayer()->getOpacity(), 128, 10);
+    advance(0.1F);
+    EXPECT_EQ(scene->previewLayer()->getOpacity(), 255);
     tap(*scene->goldUnticked());
     EXPECT_TRUE(scene->goldTicked()->isVisible());
     advance(0.5F);
@@ -139,6 +148,34 @@ TEST_F(StonePopupSceneTest, ThreeRubiesCombineIntoOneFinerWithFireworks) {
     EXPECT_THAT(fireworksIn(*scene, {625, 206}), SizeIs(1));
     // One ruby is left: nothing to combine, so the grid cannot mark it again.
     EXPECT_TRUE(cells(*scene).front()->isEnabled());
+}
+
+TEST_F(StonePopupSceneTest, TenStonesMadeFlyToTheGridOneAfterAnotherFourTenthsOfASecondEach) {
+    loginWithStones();
+    StonePopupScene* scene = openWorkshop();
+    tap(*buttonOf(*scene, "btn_jlbs_normal.png"));
+    auto dialogs = allOf<DialogViewLayer>(*scene);
+    ASSERT_THAT(dialogs, SizeIs(1));
+    EXPECT_THAT(textsOf(*dialogs.front()), testing::Contains(text(40286) + "81"));
+    tap(*buttonOf(*dialogs.front(), "btn_uisure_normal.png"));
+    answered();
+    ASSERT_THAT(scene->flyQueue(), SizeIs(10));
+    EXPECT_EQ(onServerNow().stones.size(), 15U);
+
+    // Each flight moves for 0.2 s and fades for 0.2 s, and the next one starts as it ends: the tenth is still in
+    // the air after 3.9 s and has landed after 4.
+    advance(0.4F);
+    EXPECT_THAT(scene->flyQueue(), SizeIs(9));
+    advance(0.1F);
+    ASSERT_TRUE(shoot("stone-make-ten"));
+    advance(0.3F);
+    EXPECT_THAT(scene->flyQueue(), SizeIs(8));
+    advance(0.4F * 7 + 0.3F);
+    ASSERT_THAT(scene->flyQueue(), SizeIs(1));
+    EXPECT_THAT(scene->flyLayer()->getChildren(), SizeIs(1));
+    advance(0.1F);
+    EXPECT_THAT(scene->flyQueue(), IsEmpty());
+    EXPECT_THAT(scene->flyLayer()->getChildren(), IsEmpty());
 }
 
 TEST_F(StonePopupSceneTest, AStoneIsSetIntoTheChosenItemAndTakenOutAgain) {

@@ -4,19 +4,33 @@
 // A journey is a script of driver commands under tests/journeys/ ("expect scene NAME" and "expect text TEXT" check
 // what is on screen). A journey fails on a command that fails, on a picture, frame,
 // animation or text that the pack lacks, and on an answer that was dropped or never came.
+//
+// It also fails on a frame that a screen shows only because a screen beneath it loaded the frame's sheet: opened on
+// its own, that screen would miss the frame. So each sheet is owned by the screens at whose depth of the scene stack
+// it was loaded or held, and a screen may show frames of the sheets loaded before the journey began (the start-up
+// ones), of its own sheets and of the sheets beside animation files, which every user of an animation loads itself.
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <gmock/gmock.h>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/Sprite.h"
 #include "hosts/headless/Driver.h"
+#include "hosts/headless/SceneReport.h"
 #include "support/BuildTree.h"
 #include "support/Child.h"
+#include "ui/SheetHolds.h"
 
 namespace {
 
@@ -30,6 +44,90 @@ bool isFault(const std::string& line) {
     return line.starts_with(engine::kMissingPrefix) || line.starts_with("answer dropped") ||
            line.starts_with("response failed");
 }
+
+/// Which screens own each loaded sheet, by their depth in the scene stack, and the frames that the screen on top
+/// borrows from the sheets of the screens beneath it.
+class SheetOwners {
+public:
+    /// The sheets loaded now belong to every screen.
+    SheetOwners() : common_(loaded()), depth_(engine::Director::instance().sceneCount()) {}
+
+    /// Before a command.
+    void before() { holds_ = holdCounts(); }
+
+    /// After a command: the sheets that it loaded, or that it held once more, belong to the screen now on top. Gives
+    /// the frames that the screen on top shows from a sheet of a screen beneath, as "frame (sheet)".
+    std::vector<std::string> after() {
+        const int depth = engine::Director::instance().sceneCount();
+        const auto holds = holdCounts();
+        for (auto owner = owners_.begin(); owner != owners_.end();) {
+            owner->second.erase(owner->second.upper_bound(depth), owner->second.end());  // closed screens own nothing
+            owner = owner->second.empty() || !holds.contains(owner->first) ? owners_.erase(owner) : std::next(owner);
+        }
+        // A screen may be made, with its sheets, some frames before it is pushed (a duel after its opening): the
+        // sheets held since the last switch belong to the next screen pushed too.
+        if (depth > depth_)
+            for (const auto& sheet : pending_) owners_[sheet].insert(depth);
+        if (depth != depth_) pending_.clear();
+        depth_ = depth;
+        for (const auto& [sheet, count] : holds) {
+            const auto was = holds_.find(sheet);
+            if (common_.contains(sheet) || (was != holds_.end() && count <= was->second)) continue;
+            owners_[sheet].insert(depth);
+            if (rpg::sheetHolds(sheet) > 0) pending_.insert(sheet);
+        }
+        std::vector<std::string> borrowed;
+        sheetOf_.clear();
+        if (const engine::Scene* running = engine::Director::instance().getRunningScene())
+            check(*running, depth, borrowed);
+        return borrowed;
+    }
+
+private:
+    static std::set<std::string> loaded() {
+        const auto sheets = engine::SpriteFrameCache::instance().loadedSheets();
+        return {sheets.begin(), sheets.end()};
+    }
+
+    /// Each loaded sheet with one more than its holds, so that a first hold of a sheet loaded already counts.
+    static std::map<std::string, int> holdCounts() {
+        std::map<std::string, int> counts;
+        for (const auto& sheet : engine::SpriteFrameCache::instance().loadedSheets())
+            counts[sheet] = 1 + rpg::sheetHolds(sheet);
+        return counts;
+    }
+
+    static bool isAnimationSheet(const std::string& sheet) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(std::filesystem::path(sheet).replace_extension(".xml"), error);
+    }
+
+    void check(const engine::Node& node, int depth, std::vector<std::string>& borrowed) {
+        for (const auto& child : node.getChildren()) {
+            if (!child->isVisible()) continue;
+            if (const auto* sprite = dynamic_cast<const engine::Sprite*>(child.get());
+                sprite && sprite->getDisplayFrame()) {
+                const engine::SpriteFrame* frame = sprite->getDisplayFrame().get();
+                auto known = sheetOf_.find(frame);
+                if (known == sheetOf_.end())
+                    known = sheetOf_.emplace(frame, engine::SpriteFrameCache::instance().sheetOf(frame)).first;
+                const std::string& sheet = known->second;
+                if (!sheet.empty() && !common_.contains(sheet) && !isAnimationSheet(sheet) &&
+                    !owners_[sheet].contains(depth))
+                    borrowed.push_back(frame->name + " (" + sheet + ")");
+            }
+            check(*child, depth, borrowed);
+        }
+    }
+
+    std::set<std::string> common_;
+    std::map<std::string, int> holds_;
+    std::map<std::string, std::set<int>> owners_;
+    std::set<std::string> pending_;
+    int depth_;
+    /// The sheet of each frame met in one look at the screen, while the sprites keep the frames alive.
+    std::unordered_map<const engine::SpriteFrame*, std::string> sheetOf_;
+};
 
 class Journeys : public testing::TestWithParam<Journey> {};
 
@@ -57,14 +155,18 @@ TEST_P(Journeys, RunByTapsAloneWithoutAFault) {
 
     std::ifstream script(std::string(RPG_SOURCE_DIR) + "/tests/journeys/" + journey.script);
     ASSERT_TRUE(script) << journey.script;
+    SheetOwners owners;
     std::string line;
     int number = 0;
     while (std::getline(script, line)) {
         ++number;
         if (line.empty() || line.starts_with('#')) continue;
         const std::string where = std::string(journey.script) + ":" + std::to_string(number) + ": " + line;
+        owners.before();
         const std::string answer = driver.execute(line);
         EXPECT_TRUE(answer.starts_with("{\"ok\":true")) << where << "\n" << answer;
+        for (const std::string& frame : owners.after())
+            faults.push_back("frame of a screen beneath " + host::runningSceneName() + ": " + frame + " by " + where);
         if (!faults.empty()) break;
     }
     engine::setLogSink({});

@@ -2,6 +2,8 @@
 
 #include "TowerFixture.h"
 #include "battle/PKNpcSprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/widgets/Sprite.h"
 #include "pve/BranchMenuLayer.h"
 #include "pve/BranchPlayLayer.h"
 #include "pve/BranchPopup.h"
@@ -22,11 +24,7 @@ struct TownDisplay : Town {
 
 class BranchPopupTest : public PveTest {
 protected:
-    BranchPopupTest() {
-        // The town's area sheet, whose scenery the map shows.
-        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(root() + "scene/SC_1.plist");
-        Upcall<Town>::install(&display);
-    }
+    BranchPopupTest() { Upcall<Town>::install(&display); }
     ~BranchPopupTest() override { Upcall<Town>::install(nullptr); }
 
     BranchPopup& openBranch() {
@@ -70,6 +68,16 @@ TEST_F(BranchPopupTest, AQuestIsWalkedToItsCheckpointAndItsBattleMovesTheHeroOn)
     EXPECT_EQ(popup.target(), "0") << "a begin answer does not change the point";
     EXPECT_EQ(dataManager().user->getGold(), "95");
     EXPECT_THAT(map.npcLayer()->getChildren(), SizeIs(5));
+    // The scenery is the battles' own, which the screen loads: no town beneath has to lend it.
+    EXPECT_THAT(missingResources(), IsEmpty());
+    for (const auto& [layer, pictures] :
+         {std::pair{map.backLayer(), 1}, std::pair{map.midLayer(), 2}, std::pair{map.frontLayer(), 3}}) {
+        ASSERT_THAT(layer->getChildren(), SizeIs(pictures));
+        const auto* picture = dynamic_cast<const engine::Sprite*>(layer->getChildren().front().get());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(engine::SpriteFrameCache::instance().sheetOf(picture->getDisplayFrame().get()),
+                  root() + "ui/pk.plist");
+    }
     advance(2.0f);
     EXPECT_EQ(map.hero()->getPosition(), (engine::Point{500, 100})) << "the hero walks in";
     shoot("branch-map");

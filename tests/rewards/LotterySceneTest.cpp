@@ -160,7 +160,10 @@ TEST_F(LotterySceneTest, TenAndAHundredDrawsAreBoughtAfterAskingAndParadeTheirPr
     advance(0.3f * 8);
     EXPECT_THAT(lottery->drops(), SizeIs(92));
     shoot("lottery-hundred");
-    for (int second = 0; second < 40 && !lottery->drops().empty(); ++second) advance(1);
+    // The pause was chosen as the spin ended: the last ten of a hundred hurry as the first ninety did.
+    for (int frame = 0; frame < 40 * 30 && lottery->drops().size() > 10; ++frame) advance(1.0f / 30);
+    ASSERT_THAT(lottery->drops(), SizeIs(10));
+    advance(0.3f * 10);
     EXPECT_THAT(lottery->drops(), IsEmpty());
     EXPECT_NE(labelOf(*lottery->todayPage(), drew(110)), nullptr);
     EXPECT_EQ(engine::toInt64(dataManager().user->getGold()), serverGold());

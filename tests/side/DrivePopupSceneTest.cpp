@@ -92,16 +92,24 @@ TEST_F(Drive, AVeteranRidesAndUpgradesTheHorseItOwns) {
     onServer([](server::Player& player) { EXPECT_EQ(player.car, "3002") << "the horse ridden moved on too"; });
     shoot("side-drive");
 
-    // The other pages: their first entry is chosen, though not owned, and a tap on a kind not owned does nothing.
+    // The other pages: their first entry is chosen, though not owned, with no upgrade offered for it, and a tap on a
+    // kind not owned does nothing.
     tap(*view->rightArrow());
     EXPECT_EQ(view->page(), 1);
     EXPECT_EQ(view->target().mid, "3031");
+    EXPECT_FALSE(view->upgradeButton()->isVisible()) << "a kind not owned has nothing to upgrade";
+    shoot("side-drive-not-owned");
     EXPECT_TRUE(view->leftArrow()->isEnabled());
     tap(*view->rightArrow());
     EXPECT_EQ(slots(*view).size(), 2u);
     EXPECT_FALSE(view->rightArrow()->isEnabled());
     tap(slots(*view)[1]->getPosition() + engine::Point{90, 80});
     EXPECT_EQ(view->target().mid, "3061");
+    EXPECT_FALSE(view->upgradeButton()->isVisible());
+    tap(*view->leftArrow());
+    tap(*view->leftArrow());
+    EXPECT_EQ(view->target().mid, "3002");
+    EXPECT_TRUE(view->upgradeButton()->isVisible()) << "back on the owned horse";
     EXPECT_TRUE(missingResources().empty()) << missingResources().front();
 }
 

@@ -194,22 +194,55 @@ TEST_F(DialogViewLayerTest, AGiftListsItsAmountsAndTwoItemsCentredByTheirCount) 
         EXPECT_EQ(textsOf(*row), c.captions) << c.gift;
 
         const auto icons = childrenOf<engine::Sprite>(*row);
+        const auto captions = childrenOf<engine::Label>(*row);
         ASSERT_EQ(icons.size(), c.captions.size()) << c.gift;
-        for (std::size_t k = 0; k < icons.size(); ++k)
-            EXPECT_EQ(icons[k]->getPosition(), (engine::Point{120.0f * static_cast<float>(k), 0})) << c.gift;
+        ASSERT_EQ(captions.size(), c.captions.size()) << c.gift;
+        for (std::size_t k = 0; k < icons.size(); ++k) {
+            const float step = 120.0f * static_cast<float>(k);
+            EXPECT_EQ(icons[k]->getPosition(), (engine::Point{step, 0})) << c.gift;
+            // The row is a layer of the screen's size scaled about its middle, (512, 288): the screen moves each
+            // point of the row by 0.3 of the middle and 0.7 of the point itself.
+            const engine::Point icon = icons[k]->convertToWorldSpace({0, 0});
+            EXPECT_NEAR(icon.x, c.rowX + 153.6f + 0.7f * step, 0.01f) << c.gift << " entry " << k;
+            EXPECT_NEAR(icon.y, 190 + 86.4f, 0.01f) << c.gift << " entry " << k;
+            const engine::Point caption = row->convertToWorldSpace(captions[k]->getPosition());
+            EXPECT_NEAR(caption.x, c.rowX + 153.6f + 0.7f * (step + 20), 0.01f) << c.gift << " entry " << k;
+            EXPECT_NEAR(caption.y, 190 + 86.4f - 0.7f * 40, 0.01f) << c.gift << " entry " << k;
+        }
         EXPECT_EQ(allOf<engine::Label>(*gift).front()->getString(), "You received a gift");
     }
 }
 
-TEST_F(DialogViewLayerTest, AShotOfTheGiftList) {
-    auto gift = DialogViewLayer::create();
-    ASSERT_TRUE(gift->setGift(JsonReader::parse(R"({"gold":20,"silver":300,"matters":["100001","800001"]})")));
-    running()->addChild(gift, DialogManager::kOverlayZ);
-    advance(0.05f);
-    const auto shot = shoot("gift-box");
-    if (!shot) GTEST_SKIP() << "no GL context";
-    EXPECT_EQ(pixelAt(*shot, {560, 188}), (engine::Color4{40, 150, 90, 255})) << "the one button, moved to 490";
-    EXPECT_EQ(pixelAt(*shot, {330, 210}), (engine::Color4{220, 200, 60, 255})) << "the first icon, scaled 0.7";
+TEST_F(DialogViewLayerTest, ShotsOfTheGiftListWithOneTwoAndFourEntries) {
+    // Icons of the game's size, so that the shots show how the row meets the portrait frame and the button.
+    for (const char* icon :
+         {"matter/a0.png", "matter/a1.png", "matter/a3.png", "matter/i100001.png", "matter/i800001.png"})
+        art.picture(icon, 80, 80, {220, 200, 60, 255});
+    struct Case {
+        const char* name;
+        const char* gift;
+        float rowX;  // 472 - 42 k
+    };
+    const Case cases[] = {
+        {"gift-box-1", R"({"power":5})", 430},
+        {"gift-box-2", R"({"gold":20,"silver":300})", 388},
+        {"gift-box-4", R"({"gold":20,"silver":300,"matters":["100001","800001"]})", 304},
+    };
+    for (const auto& c : cases) {
+        auto gift = DialogViewLayer::create();
+        ASSERT_TRUE(gift->setGift(JsonReader::parse(c.gift))) << c.gift;
+        running()->addChild(gift, DialogManager::kOverlayZ);
+        advance(0.05f);
+        const auto shot = shoot(c.name);
+        gift->removeFromParent();
+        if (!shot) GTEST_SKIP() << "no GL context";
+        EXPECT_EQ(pixelAt(*shot, {560, 188}), (engine::Color4{40, 150, 90, 255})) << c.name << ": the one button";
+        // The first icon, 56 points square once scaled, where the layer's scaling about its middle puts it; nothing
+        // where scaling about the row's lower-left corner would have, by the button.
+        const engine::Color4 icon{220, 200, 60, 255};
+        EXPECT_EQ(pixelAt(*shot, {c.rowX + 153.6f + 40, 276.4f + 28}), icon) << c.name;
+        EXPECT_NE(pixelAt(*shot, {c.rowX + 28, 190 + 28}), icon) << c.name;
+    }
 }
 
 TEST_F(DialogViewLayerTest, AGiftOfTheWrongShapeIsDropped) {
