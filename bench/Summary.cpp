@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -265,6 +266,7 @@ struct FrameRuns {
     std::vector<double> vsSdl, vsRawGl, vsFill, cpuShare, cpu;  // one a run
     int differing = 0;  // the most pixels that differed between the engine's frame and another side's
     int drawCalls = 0;
+    int rawGlDrawCalls = 0;
     float fillScreens = 0;  // of the last frame: the area of its quads, in screens
     std::size_t quads = 0;
 };
@@ -300,35 +302,53 @@ FrameRuns measureFrames(Game& game, RawGlReplay& raw, SdlReplay* sdl) {
             engine::Director::instance().drawScene(recorder);
             cpus.push_back(update + secondsSince(start));
 
-            start = Clock::now();
-            game.drawOwn();
-            ours.push_back(secondsSince(start));
-            wholes.push_back(update + ours.back());
+            // The sides take turns at going first, so that none gains from what another left in the caches.
+            FramePixels mine, plain, theirs;
+            double drawn = 0;
+            const std::function<void()> sides[] = {
+                [&] {
+                    start = Clock::now();
+                    game.drawOwn();
+                    drawn = secondsSince(start);
+                    ours.push_back(drawn);
+                    mine = readGlFrame(kWidth, kHeight);
+                },
+                [&] {
+                    start = Clock::now();
+                    raw.draw(frame, kWidth, kHeight, director.getScale(), director.getOffset().x,
+                             director.getOffset().y);
+                    raws.push_back(secondsSince(start));
+                    plain = readGlFrame(kWidth, kHeight);
+                },
+                [&] {
+                    const unsigned picture = largestTexture(frame);
+                    start = Clock::now();
+                    raw.fill(picture, runs.fillScreens, kWidth, kHeight);
+                    fills.push_back(secondsSince(start));
+                },
+                [&] {
+                    if (sdl == nullptr) return;
+                    sdl->makeCurrent();
+                    sdl->upload(frame);
+                    start = Clock::now();
+                    sdl->draw(frame);
+                    sdls.push_back(secondsSince(start));
+                    theirs = sdl->readPixels();
+                    game.makeCurrent();
+                },
+            };
+            // The fill floor needs the frame's area, which the engine's last frame gives.
+            runs.fillScreens = game.renderer().lastFrame().area / static_cast<float>(kWidth * kHeight);
+            constexpr int kSides = static_cast<int>(std::size(sides));
+            for (int side = 0; side < kSides; ++side) sides[(i + side) % kSides]();
+            wholes.push_back(update + drawn);
             const engine::FrameCounts counts = game.renderer().lastFrame();
             runs.drawCalls = counts.drawCalls;
+            runs.rawGlDrawCalls = raw.drawCalls();
             runs.fillScreens = counts.area / static_cast<float>(kWidth * kHeight);
             runs.quads = frame.ops.size();
-            const FramePixels mine = readGlFrame(kWidth, kHeight);
-
-            start = Clock::now();
-            raw.draw(frame, kWidth, kHeight, director.getScale(), director.getOffset().x, director.getOffset().y);
-            raws.push_back(secondsSince(start));
-            runs.differing = std::max(runs.differing, differingPixels(mine, readGlFrame(kWidth, kHeight), kTolerance));
-
-            const unsigned picture = largestTexture(frame);
-            start = Clock::now();
-            raw.fill(picture, runs.fillScreens, kWidth, kHeight);
-            fills.push_back(secondsSince(start));
-
-            if (sdl != nullptr) {
-                sdl->makeCurrent();
-                sdl->upload(frame);
-                start = Clock::now();
-                sdl->draw(frame);
-                sdls.push_back(secondsSince(start));
-                runs.differing = std::max(runs.differing, differingPixels(mine, sdl->readPixels(), kTolerance));
-                game.makeCurrent();
-            }
+            runs.differing = std::max(runs.differing, differingPixels(mine, plain, kTolerance));
+            if (sdl != nullptr) runs.differing = std::max(runs.differing, differingPixels(mine, theirs, kTolerance));
         }
         const double mine = median(ours);
         if (!sdls.empty()) runs.vsSdl.push_back(mine / median(sdls));
@@ -585,7 +605,8 @@ int runSummary(const SummaryOptions& options) {
         report(ofRuns("town-frame-vs-sdl2", fifty.vsSdl, 0.7,
                       "50 other players: the engine's frame against SDL2's GL ES 2 renderer" + quads));
         report(ofRuns("town-frame-vs-raw-gl", fifty.vsRawGl, 1.0,
-                      "the same against plain GL calls, one a run of a texture, every quad blended and whole"));
+                      "the same against plain GL calls, one a run of a texture (" +
+                          std::to_string(fifty.rawGlDrawCalls) + " draw calls), every quad blended and whole"));
         char fill[160];
         std::snprintf(fill, sizeof fill, "the same against the clear and its %.2f screens of fill, unblended",
                       fifty.fillScreens);
