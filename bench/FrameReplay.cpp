@@ -1,10 +1,14 @@
 #include "bench/FrameReplay.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
 #include "engine/render/GlTexture.h"
@@ -92,6 +96,7 @@ std::unique_ptr<SdlReplay> SdlReplay::create(int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
     std::unique_ptr<SdlReplay> replay(new SdlReplay());
+    replay->width_ = width;
     replay->height_ = height;
     replay->window_ = SDL_CreateWindow("replay", 0, 0, width, height, SDL_WINDOW_OPENGL);
     if (replay->window_ == nullptr) return nullptr;
@@ -116,16 +121,30 @@ void SdlReplay::makeCurrent() {
 }
 
 void SdlReplay::upload(const RecordedFrame& frame) {
+    std::vector<const engine::Texture*> copied;
     for (const RecordedFrame::Op& op : frame.ops) {
-        if (op.texture == nullptr || textures_.contains(op.texture)) continue;
-        SDL_Texture* copy = nullptr;
-        if (const auto image = pixelsOf(*op.texture)) {
+        if (op.texture == nullptr || std::find(copied.begin(), copied.end(), op.texture) != copied.end()) continue;
+        const auto known = textures_.find(op.texture);
+        std::error_code error;
+        const bool fromFile = std::filesystem::is_regular_file(op.texture->source(), error);
+        if (known != textures_.end() && (fromFile || known->second == nullptr)) continue;
+        copied.push_back(op.texture);
+        const auto image = pixelsOf(*op.texture);
+        SDL_Texture* copy = known != textures_.end() ? known->second : nullptr;
+        if (image && copy == nullptr) {
             copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, image->width,
                                      image->height);
-            if (copy != nullptr) SDL_UpdateTexture(copy, nullptr, image->pixels.data(), image->width * 4);
         }
+        if (image && copy != nullptr) SDL_UpdateTexture(copy, nullptr, image->pixels.data(), image->width * 4);
         textures_[op.texture] = copy;  // null: drawn as plain colour, as the engine draws a picture it lacks
     }
+}
+
+FramePixels SdlReplay::readPixels() {
+    FramePixels frame{width_, height_, {}};
+    frame.pixels.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, frame.pixels.data(), width_ * 4);
+    return frame;
 }
 
 void SdlReplay::draw(const RecordedFrame& frame) {
@@ -176,6 +195,233 @@ void SdlReplay::draw(const RecordedFrame& frame) {
     }
     SDL_RenderFlush(renderer_);
     finish_();
+}
+
+FramePixels readGlFrame(int width, int height) {
+    FramePixels frame{width, height, {}};
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    frame.pixels.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
+                    frame.pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)));
+    }
+    return frame;
+}
+
+int differingPixels(const FramePixels& a, const FramePixels& b, int tolerance) {
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return a.width * a.height;
+    int differing = 0;
+    for (std::size_t i = 0; i + 3 < a.pixels.size(); i += 4) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (std::abs(a.pixels[i + c] - b.pixels[i + c]) > tolerance) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
+}
+
+namespace {
+
+// The engine's own shaders: premultiplied pictures tinted with a colour multiplied on the way.
+constexpr const char* kVertexShader = R"(
+attribute vec2 position;
+attribute vec2 texCoord;
+attribute vec4 color;
+uniform vec4 mapping;
+varying vec2 uv;
+varying vec4 tint;
+void main() {
+    gl_Position = vec4(position * mapping.xy + mapping.zw, 0.0, 1.0);
+    uv = texCoord;
+    tint = vec4(color.rgb * color.a, color.a);
+}
+)";
+constexpr const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D picture;
+varying vec2 uv;
+varying vec4 tint;
+void main() {
+    gl_FragColor = texture2D(picture, uv) * tint;
+}
+)";
+constexpr std::size_t kMaxQuads = 16384;
+
+GLuint compiled(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+}  // namespace
+
+std::unique_ptr<RawGlReplay> RawGlReplay::create() {
+    std::unique_ptr<RawGlReplay> replay(new RawGlReplay());
+    replay->program_ = glCreateProgram();
+    const GLuint vertex = compiled(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = compiled(GL_FRAGMENT_SHADER, kFragmentShader);
+    glAttachShader(replay->program_, vertex);
+    glAttachShader(replay->program_, fragment);
+    glBindAttribLocation(replay->program_, 0, "position");
+    glBindAttribLocation(replay->program_, 1, "texCoord");
+    glBindAttribLocation(replay->program_, 2, "color");
+    glLinkProgram(replay->program_);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = 0;
+    glGetProgramiv(replay->program_, GL_LINK_STATUS, &linked);
+    if (!linked) return nullptr;
+    replay->mapping_ = glGetUniformLocation(replay->program_, "mapping");
+    std::vector<GLushort> indices(kMaxQuads * 6);
+    for (std::size_t q = 0; q < kMaxQuads; ++q) {
+        const auto first = static_cast<GLushort>(q * 4);
+        const GLushort corners[6] = {first,
+                                     static_cast<GLushort>(first + 1),
+                                     static_cast<GLushort>(first + 2),
+                                     static_cast<GLushort>(first + 1),
+                                     static_cast<GLushort>(first + 3),
+                                     static_cast<GLushort>(first + 2)};
+        std::copy(std::begin(corners), std::end(corners), indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glGenBuffers(1, &replay->indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, replay->indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &replay->vertexBuffer_);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &replay->white_);
+    glBindTexture(GL_TEXTURE_2D, replay->white_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    return replay;
+}
+
+RawGlReplay::~RawGlReplay() {
+    glDeleteProgram(program_);
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+    glDeleteTextures(1, &white_);
+}
+
+void RawGlReplay::bindProgram(int width, int height, float scale, float offsetX, float offsetY) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(program_);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    glUniform4f(mapping_, 2 * scale / w, 2 * scale / h, 2 * offsetX / w - 1, 2 * offsetY / h - 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(engine::Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    for (GLuint attribute = 0; attribute < 3; ++attribute) glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex),
+                          reinterpret_cast<void*>(offsetof(engine::Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(engine::Vertex),
+                          reinterpret_cast<void*>(offsetof(engine::Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(engine::Vertex),
+                          reinterpret_cast<void*>(offsetof(engine::Vertex, color)));
+}
+
+void RawGlReplay::draw(const RecordedFrame& frame, int width, int height, float scale, float offsetX, float offsetY) {
+    vertices_.clear();
+    for (const RecordedFrame::Op& op : frame.ops) {
+        if (op.kind == RecordedFrame::Kind::Quad)
+            vertices_.insert(vertices_.end(), std::begin(op.quad.corners), std::end(op.quad.corners));
+    }
+    glClearColor(0, 0, 0, 1);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+    bindProgram(width, height, scale, offsetX, offsetY);
+    glEnable(GL_BLEND);
+    drawCalls_ = 0;
+    std::vector<engine::Rect> clips;
+    // The run of quads drawn by one call: its first quad, its count, its texture and blending.
+    std::size_t first = 0, count = 0, quad = 0;
+    GLuint texture = 0;
+    engine::Blend blend = engine::Blend::Normal;
+    const auto flush = [&] {
+        if (count == 0) return;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBlendFunc(GL_ONE, blend == engine::Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<void*>(first * 6 * sizeof(GLushort)));
+        ++drawCalls_;
+        count = 0;
+    };
+    for (const RecordedFrame::Op& op : frame.ops) {
+        if (op.kind == RecordedFrame::Kind::Quad) {
+            auto* own = dynamic_cast<engine::GlTexture*>(const_cast<engine::Texture*>(op.texture));  // NOLINT
+            const GLuint name = op.texture == nullptr ? white_ : own != nullptr ? own->glName() : 0;
+            if (count > 0 && (name != texture || op.blend != blend || quad != first + count || count == kMaxQuads))
+                flush();
+            if (count == 0) {
+                first = quad;
+                texture = name;
+                blend = op.blend;
+            }
+            // A picture that cannot be had draws nothing, as in the engine.
+            if (name != 0) ++count;
+            ++quad;
+            if (quad >= kMaxQuads) break;  // the frames measured stay far below what the indices reach
+            continue;
+        }
+        flush();
+        if (op.kind == RecordedFrame::Kind::PushClip) {
+            engine::Rect area = op.clip;
+            if (!clips.empty()) {
+                const engine::Rect& outer = clips.back();
+                const float left = std::max(area.minX(), outer.minX()), right = std::min(area.maxX(), outer.maxX());
+                const float bottom = std::max(area.minY(), outer.minY()), top = std::min(area.maxY(), outer.maxY());
+                area = {left, bottom, std::max(0.0F, right - left), std::max(0.0F, top - bottom)};
+            }
+            clips.push_back(area);
+        } else if (!clips.empty()) {
+            clips.pop_back();
+        }
+        if (clips.empty()) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            const engine::Rect& c = clips.back();
+            const auto at = [](float value) { return static_cast<int>(std::lround(value)); };
+            const int left = at(offsetX + c.minX() * scale), right = at(offsetX + c.maxX() * scale);
+            const int bottom = at(offsetY + c.minY() * scale), top = at(offsetY + c.maxY() * scale);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
+        }
+    }
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    glFinish();
+}
+
+void RawGlReplay::fill(unsigned texture, float screens, int width, int height) {
+    vertices_.clear();
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    for (float left = screens; left > 0; left -= 1) {
+        const float top = h * std::min(1.0F, left);  // the last quad fills what is left of a screen, from the bottom
+        const engine::Color4 white{255, 255, 255, 255};
+        const engine::Vertex corners[4] = {
+            {0, 0, 0, 1, white}, {w, 0, 1, 1, white}, {0, top, 0, 0, white}, {w, top, 1, 0, white}};
+        vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
+    }
+    glClearColor(0, 0, 0, 1);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+    bindProgram(width, height, 1, 0, 0);
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    glFinish();
 }
 
 }  // namespace bench

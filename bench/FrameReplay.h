@@ -2,8 +2,11 @@
 
 // A frame as data: every quad and clip that a scene hands its renderer, in order. Recording it is the work that the
 // engine's renderer does before it calls GL (culling, clipping, grouping by texture); replaying it through SDL2's
-// GL ES 2 renderer draws the same pictures the way a game written on SDL2 would, one call a sprite.
+// GL ES 2 renderer draws the same pictures the way a game written on SDL2 would, one call a sprite, and replaying it
+// through plain GL calls draws them as a game written straight on GL ES 2 would: one buffer of every quad, one draw
+// call for each run of quads of one texture, every quad blended, none cut to what its picture shows.
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +52,50 @@ private:
     engine::Blend lastBlend_ = engine::Blend::Normal;
 };
 
+/// A frame read back from GL: four bytes a pixel, rows from the top.
+struct FramePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+/// The current GL context's frame, `width` x `height` from the bottom-left corner.
+FramePixels readGlFrame(int width, int height);
+
+/// How many pixels differ by more than `tolerance` in a colour channel; every pixel when the sizes differ.
+int differingPixels(const FramePixels& a, const FramePixels& b, int tolerance);
+
+/// Plain GL ES 2 calls in the context that is current when it is made, drawing the engine's own GL textures.
+class RawGlReplay {
+public:
+    /// Null when the shaders do not build.
+    static std::unique_ptr<RawGlReplay> create();
+    ~RawGlReplay();
+    RawGlReplay(const RawGlReplay&) = delete;
+    RawGlReplay& operator=(const RawGlReplay&) = delete;
+
+    /// Draws `frame` into a window of `width` x `height` pixels that shows the logical screen at `scale`, shifted
+    /// by `offsetX`, `offsetY` window pixels; waits for GL to finish it.
+    void draw(const RecordedFrame& frame, int width, int height, float scale, float offsetX, float offsetY);
+    /// The clear and then `screens` of the window filled from `texture`'s GL name, without blending, as whole window
+    /// quads and a last part of one; waits for GL to finish. What any drawing of that much area costs at the least.
+    void fill(unsigned texture, float screens, int width, int height);
+    /// Draw calls in the last `draw`.
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    RawGlReplay() = default;
+    void bindProgram(int width, int height, float scale, float offsetX, float offsetY);
+
+    unsigned program_ = 0;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    unsigned white_ = 0;
+    int mapping_ = -1;
+    int drawCalls_ = 0;
+    std::vector<engine::Vertex> vertices_;
+};
+
 /// SDL2's own GL ES 2 renderer on its offscreen video driver, with a copy of every texture a recorded frame uses.
 class SdlReplay {
 public:
@@ -60,10 +107,13 @@ public:
 
     /// Makes SDL2's context current, as it must be before `upload` and `draw`.
     void makeCurrent();
-    /// Gives SDL2 a texture of its own for each picture of `frame`, read from its file or from memory.
+    /// Gives SDL2 a texture of its own for each picture of `frame`, read from its file or from memory. A picture
+    /// made in memory, such as the glyph atlas, may have changed since the last frame, and is copied again.
     void upload(const RecordedFrame& frame);
     /// Draws `frame` and waits for GL to finish it.
     void draw(const RecordedFrame& frame);
+    /// The frame last drawn.
+    FramePixels readPixels();
 
 private:
     SdlReplay() = default;
@@ -72,6 +122,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     void* context_ = nullptr;
     void (*finish_)() = nullptr;
+    int width_ = 0;
     int height_ = 0;
     std::unordered_map<const engine::Texture*, SDL_Texture*> textures_;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/Allocations.h"
 #include "bench/FrameReplay.h"
 #include "core/ConfigTable.h"
 #include "core/DataManager.h"
@@ -29,6 +31,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/GlTexture.h"
 #include "engine/render/Image.h"
 #include "engine/render/OffscreenContext.h"
@@ -50,8 +53,12 @@ using rpg::VUser;
 
 constexpr int kWidth = 1024, kHeight = 576;
 constexpr float kFrame = host::Driver::kFrameSeconds;
-constexpr int kFramesMeasured = 40;
+constexpr int kRuns = 5;
+constexpr int kFramesPerRun = 15;
+// Pixels may differ this much in a channel, for the renderers round their filtering apart.
+constexpr int kTolerance = 8;
 constexpr int kScreenRounds = 20;
+constexpr double kTourLimit = 100;  // MB above a process with an empty GL context
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -70,13 +77,18 @@ struct Measure {
     double limit = 0;
     std::string about;  // what was measured, for the reader
     bool measured = true;
+    bool informative = false;  // a count printed for the reader, with no limit
 
-    bool within() const { return measured && figure <= limit; }
+    bool within() const { return informative || (measured && figure <= limit); }
 };
 
 void print(const Measure& m) {
-    std::printf("%-34s %10.3f %10.3f  %-4s  %s\n", m.name.c_str(), m.figure, m.limit, m.within() ? "ok" : "over",
-                m.about.c_str());
+    if (m.informative) {
+        std::printf("%-34s %10.3f %10s  %-4s  %s\n", m.name.c_str(), m.figure, "-", "", m.about.c_str());
+    } else {
+        std::printf("%-34s %10.3f %10.3f  %-4s  %s\n", m.name.c_str(), m.figure, m.limit, m.within() ? "ok" : "over",
+                    m.about.c_str());
+    }
     std::fflush(stdout);
 }
 
@@ -165,7 +177,10 @@ Server startServer(const SummaryOptions& options, int firstHost) {
 class Game {
 public:
     Game() : driver_(engine::createApplication()) {}
-    ~Game() { driver_.runner().shutdown(); }
+    ~Game() {
+        renderer_.reset();
+        driver_.runner().shutdown();
+    }
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
@@ -178,6 +193,7 @@ public:
         if (!run({"settle", "tap 833 77", "settle", "wait 3", "settle", "press btn_close_normal.png", "settle"}))
             return false;
         town_ = engine::Director::instance().getRunningScene();
+        renderer_ = std::make_unique<engine::GlRenderer>();
         return NpcsPath::getInstance() != nullptr;
     }
 
@@ -195,6 +211,19 @@ public:
         driver_.runner().draw();
         glFinish();
     }
+    /// The running scene drawn as the game draws it, by a renderer of this bench's own whose counts and pixels it
+    /// can read; waits for GL.
+    void drawOwn() {
+        const engine::Director& director = engine::Director::instance();
+        engine::ScreenMapping mapping;
+        mapping.scaleX = mapping.scaleY = director.getScale();
+        mapping.offset = director.getOffset();
+        renderer_->beginFrame(kWidth, kHeight, mapping);
+        engine::Director::instance().drawScene(*renderer_);
+        renderer_->endFrame();
+        glFinish();
+    }
+    engine::GlRenderer& renderer() { return *renderer_; }
     void makeCurrent() { driver_.context().makeCurrent(); }
     engine::Scene* town() const { return town_; }
     bool inTown() const { return engine::Director::instance().getRunningScene() == town_; }
@@ -226,51 +255,148 @@ public:
 
 private:
     host::Driver driver_;
+    std::unique_ptr<engine::GlRenderer> renderer_;
     engine::Scene* town_ = nullptr;
     int walkers_ = 0;
 };
 
-struct FrameTimes {
-    double draw = 0;   // the engine's renderer: scene walk, batching and GL, to the end of GL's work
-    double whole = 0;  // a frame of the game: its update, then the drawing
-    double cpu = 0;    // update, scene walk and batching, without GL
-    double sdl = 0;    // SDL2 drawing the same pictures
-    RecordedFrame frame;
+// One scene's frames measured: each side's time is a median over the frames of a run, each figure a median of the
+// runs' ratios, so that a run disturbed by the rest of the machine moves no figure.
+struct FrameRuns {
+    std::vector<double> vsSdl, vsRawGl, vsFill, cpuShare, cpu;  // one a run
+    int differing = 0;  // the most pixels that differed between the engine's frame and another side's
+    int drawCalls = 0;
+    int rawGlDrawCalls = 0;
+    float fillScreens = 0;  // of the last frame: the area of its quads, in screens
+    std::size_t quads = 0;
 };
 
-// Medians over a run of frames of game time; SDL2 draws each frame that the engine drew, from its recording.
-FrameTimes measureFrames(Game& game, SdlReplay* sdl) {
-    FrameTimes times;
-    FrameRecorder recorder(kWidth, kHeight);
-    std::vector<double> draws, wholes, cpus, sdls;
-    for (int i = 0; i < kFramesMeasured; ++i) {
-        auto start = Clock::now();
-        game.step();
-        const auto drawn = Clock::now();
-        game.draw();
-        draws.push_back(secondsSince(drawn));
-        wholes.push_back(secondsSince(start));
-
-        start = Clock::now();
-        game.step();
-        recorder.begin(times.frame);
-        engine::Director::instance().drawScene(recorder);
-        cpus.push_back(secondsSince(start));
-
-        if (sdl != nullptr) {
-            sdl->makeCurrent();
-            sdl->upload(times.frame);
-            start = Clock::now();
-            sdl->draw(times.frame);
-            sdls.push_back(secondsSince(start));
-            game.makeCurrent();
-        }
+/// The largest picture that a frame draws from, for the fill floor: the cost of sampling it is part of any drawing.
+unsigned largestTexture(const RecordedFrame& frame) {
+    const engine::Texture* largest = nullptr;
+    for (const RecordedFrame::Op& op : frame.ops) {
+        if (op.texture != nullptr &&
+            (largest == nullptr || op.texture->width() * op.texture->height() > largest->width() * largest->height()))
+            largest = op.texture;
     }
-    times.draw = median(draws);
-    times.whole = median(wholes);
-    times.cpu = median(cpus);
-    times.sdl = median(sdls);
-    return times;
+    auto* own = dynamic_cast<engine::GlTexture*>(const_cast<engine::Texture*>(largest));  // NOLINT
+    return own != nullptr ? own->glName() : 0;
+}
+
+// Every frame is one state of the game drawn four ways: recorded (the engine's work before GL), drawn by the engine,
+// replayed through plain GL calls and through SDL2, and the fill floor; the three pictures are compared before any
+// time counts.
+FrameRuns measureFrames(Game& game, RawGlReplay& raw, SdlReplay* sdl) {
+    FrameRuns runs;
+    RecordedFrame frame;
+    FrameRecorder recorder(kWidth, kHeight);
+    const engine::Director& director = engine::Director::instance();
+    for (int run = 0; run < kRuns; ++run) {
+        std::vector<double> ours, wholes, cpus, raws, fills, sdls;
+        for (int i = 0; i < kFramesPerRun; ++i) {
+            auto start = Clock::now();
+            game.step();
+            const double update = secondsSince(start);
+            start = Clock::now();
+            recorder.begin(frame);
+            engine::Director::instance().drawScene(recorder);
+            cpus.push_back(update + secondsSince(start));
+
+            // The sides take turns at going first, so that none gains from what another left in the caches.
+            FramePixels mine, plain, theirs;
+            double drawn = 0;
+            const std::function<void()> sides[] = {
+                [&] {
+                    start = Clock::now();
+                    game.drawOwn();
+                    drawn = secondsSince(start);
+                    ours.push_back(drawn);
+                    mine = readGlFrame(kWidth, kHeight);
+                },
+                [&] {
+                    start = Clock::now();
+                    raw.draw(frame, kWidth, kHeight, director.getScale(), director.getOffset().x,
+                             director.getOffset().y);
+                    raws.push_back(secondsSince(start));
+                    plain = readGlFrame(kWidth, kHeight);
+                },
+                [&] {
+                    const unsigned picture = largestTexture(frame);
+                    start = Clock::now();
+                    raw.fill(picture, runs.fillScreens, kWidth, kHeight);
+                    fills.push_back(secondsSince(start));
+                },
+                [&] {
+                    if (sdl == nullptr) return;
+                    sdl->makeCurrent();
+                    sdl->upload(frame);
+                    start = Clock::now();
+                    sdl->draw(frame);
+                    sdls.push_back(secondsSince(start));
+                    theirs = sdl->readPixels();
+                    game.makeCurrent();
+                },
+            };
+            // The fill floor needs the frame's area, which the engine's last frame gives.
+            runs.fillScreens = game.renderer().lastFrame().area / static_cast<float>(kWidth * kHeight);
+            constexpr int kSides = static_cast<int>(std::size(sides));
+            for (int side = 0; side < kSides; ++side) sides[(i + side) % kSides]();
+            wholes.push_back(update + drawn);
+            const engine::FrameCounts counts = game.renderer().lastFrame();
+            runs.drawCalls = counts.drawCalls;
+            runs.rawGlDrawCalls = raw.drawCalls();
+            runs.fillScreens = counts.area / static_cast<float>(kWidth * kHeight);
+            runs.quads = frame.ops.size();
+            runs.differing = std::max(runs.differing, differingPixels(mine, plain, kTolerance));
+            if (sdl != nullptr) runs.differing = std::max(runs.differing, differingPixels(mine, theirs, kTolerance));
+        }
+        const double mine = median(ours);
+        if (!sdls.empty()) runs.vsSdl.push_back(mine / median(sdls));
+        runs.vsRawGl.push_back(mine / median(raws));
+        runs.vsFill.push_back(mine / median(fills));
+        runs.cpuShare.push_back(median(cpus) / median(wholes));
+        runs.cpu.push_back(median(cpus));
+    }
+    return runs;
+}
+
+/// A figure of the runs: their median, and their range for the reader.
+Measure ofRuns(std::string name, const std::vector<double>& perRun, double limit, std::string about) {
+    if (perRun.empty()) return {std::move(name), 0, limit, std::move(about), false};
+    const auto [low, high] = std::minmax_element(perRun.begin(), perRun.end());
+    char range[80];
+    std::snprintf(range, sizeof range, " (median of %zu runs, %.2f to %.2f)", perRun.size(), *low, *high);
+    return {std::move(name), median(perRun), limit, std::move(about) + range};
+}
+
+/// Allocations through operator new in a frame of the game as it runs, update and drawing, once it is steady.
+Measure steadyAllocations(Game& game, const std::string& scene) {
+    for (int i = 0; i < 20; ++i) {
+        game.step();
+        game.draw();
+    }
+    constexpr int kFrames = 60;
+    long updates = 0, draws = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        countAllocations(true);
+        game.step();
+        updates += allocationsCounted();
+        countAllocations(true);
+        game.draw();
+        draws += allocationsCounted();
+        countAllocations(false);
+    }
+    char about[160];
+    std::snprintf(about, sizeof about, "%s: %.1f in update and %.1f in drawing a frame, over %d frames", scene.c_str(),
+                  static_cast<double>(updates) / kFrames, static_cast<double>(draws) / kFrames, kFrames);
+    return {"steady-frame-allocations", static_cast<double>(updates + draws) / kFrames, 0, about};
+}
+
+Measure drawCalls(std::string name, const FrameRuns& runs, std::string scene) {
+    Measure m{std::move(name), static_cast<double>(runs.drawCalls), 0,
+              std::move(scene) + ": draw calls of the engine's frame, for " + std::to_string(runs.quads) + " quads"};
+    m.informative = true;
+    return m;
 }
 
 Measure ratio(std::string name, double part, double whole, double limit, std::string about) {
@@ -412,7 +538,7 @@ Measure tableLoad() {
 }
 
 Measure tourMemory(const SummaryOptions& options) {
-    Measure failed{"tour-peak-memory-mb", 0, 150, "the tour or the empty context did not run", false};
+    Measure failed{"tour-peak-memory-mb", 0, kTourLimit, "the tour or the empty context did not run", false};
     Child empty(options.programs + "/rpg-bench", {"--empty-context"}, false);
     const auto baseline = empty.peakMemoryOnExit();
     Server server = startServer(options, 120);
@@ -432,7 +558,7 @@ Measure tourMemory(const SummaryOptions& options) {
     char about[120];
     std::snprintf(about, sizeof about, "the tour peaks at %ld MB, a process with an empty GL context at %ld MB",
                   *peak / 1024, *baseline / 1024);
-    return {"tour-peak-memory-mb", static_cast<double>(*peak - *baseline) / 1024, 150, about};
+    return {"tour-peak-memory-mb", static_cast<double>(*peak - *baseline) / 1024, kTourLimit, about};
 }
 
 }  // namespace
@@ -466,20 +592,39 @@ int runSummary(const SummaryOptions& options) {
         }
         auto sdl = SdlReplay::create(kWidth, kHeight);
         game.makeCurrent();
+        auto raw = RawGlReplay::create();
+        if (!raw) {
+            std::fprintf(stderr, "rpg-bench: the plain GL shaders did not build\n");
+            return 1;
+        }
 
         game.addWalkers(50);
         for (int i = 0; i < 60; ++i) game.step();  // let them spread out
-        const FrameTimes fifty = measureFrames(game, sdl.get());
-        report(ratio("town-frame-vs-sdl2", fifty.draw, fifty.sdl, 1.0,
-                     "50 other players: the engine's frame against SDL2 drawing the same " +
-                         std::to_string(fifty.frame.ops.size()) + " quads"));
-        report(ratio("town-update-and-batching", fifty.cpu, fifty.whole, 0.10,
-                     "update, scene walk and batching of that frame against the whole frame"));
+        const FrameRuns fifty = measureFrames(game, *raw, sdl.get());
+        const std::string quads = " drawing the same " + std::to_string(fifty.quads) + " quads";
+        report(ofRuns("town-frame-vs-sdl2", fifty.vsSdl, 0.7,
+                      "50 other players: the engine's frame against SDL2's GL ES 2 renderer" + quads));
+        report(ofRuns("town-frame-vs-raw-gl", fifty.vsRawGl, 1.0,
+                      "the same against plain GL calls, one a run of a texture (" +
+                          std::to_string(fifty.rawGlDrawCalls) + " draw calls), every quad blended and whole"));
+        char fill[160];
+        std::snprintf(fill, sizeof fill, "the same against the clear and its %.2f screens of fill, unblended",
+                      fifty.fillScreens);
+        report(ofRuns("town-frame-vs-fill", fifty.vsFill, 1.3, fill));
+        report(drawCalls("town-draw-calls", fifty, "50 other players"));
+        report(ofRuns("town-update-and-batching", fifty.cpuShare, 0.10,
+                      "update, scene walk and batching of that frame against the whole frame"));
+        report(steadyAllocations(game, "the town with 50 other players"));
+
         game.addWalkers(450);
         for (int i = 0; i < 30; ++i) game.step();
-        const FrameTimes fiveHundred = measureFrames(game, nullptr);
-        report(ratio("town-500-against-50-players", fiveHundred.cpu, fifty.cpu, 12,
-                     "update, scene walk and batching with 500 other players against 50"));
+        const FrameRuns fiveHundred = measureFrames(game, *raw, sdl.get());
+        std::vector<double> grown;
+        for (std::size_t run = 0; run < fiveHundred.cpu.size() && run < fifty.cpu.size(); ++run)
+            grown.push_back(fiveHundred.cpu[run] / fifty.cpu[run]);
+        report(ofRuns("town-500-against-50-players", grown, 12,
+                      "update, scene walk and batching with 500 other players against 50"));
+        report(drawCalls("town-500-draw-calls", fiveHundred, "500 other players"));
 
         // The screens, before the town has loaded more than its own.
         const std::vector<Opening> openings = openEveryScreen(game);
@@ -488,15 +633,21 @@ int runSummary(const SummaryOptions& options) {
         report(leftBehind(game, once, kScreenRounds));
 
         // A duel: the arena's first challenge.
+        int differing = std::max(fifty.differing, fiveHundred.differing);
         if (game.run({"wait 3", "settle", "press UI_btn_jjc_normal.png", "settle", "press btn_rankpk_normal.png",
                       "settle", "wait 2", "expect scene FightScene"})) {
-            const FrameTimes duel = measureFrames(game, sdl.get());
-            report(ratio("duel-frame-vs-sdl2", duel.draw, duel.sdl, 1.0,
-                         "the engine's duel frame against SDL2 drawing the same " +
-                             std::to_string(duel.frame.ops.size()) + " quads"));
+            const FrameRuns duel = measureFrames(game, *raw, sdl.get());
+            report(ofRuns(
+                "duel-frame-vs-sdl2", duel.vsSdl, 0.7,
+                "the engine's duel frame against SDL2 drawing the same " + std::to_string(duel.quads) + " quads"));
+            report(drawCalls("duel-draw-calls", duel, "the duel"));
+            differing = std::max(differing, duel.differing);
         } else {
-            report({"duel-frame-vs-sdl2", 0, 1.0, "the arena's duel did not start", false});
+            report({"duel-frame-vs-sdl2", 0, 0.7, "the arena's duel did not start", false});
         }
+        report({"frame-pixels-differ", static_cast<double>(differing), 0,
+                "the most pixels of a timed frame, town and duel, that differ by more than " +
+                    std::to_string(kTolerance) + " in a channel between the engine and SDL2 or plain GL"});
     }
 
     const bool allWithin = std::all_of(measures.begin(), measures.end(), [](const Measure& m) { return m.within(); });

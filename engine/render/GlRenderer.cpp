@@ -218,6 +218,7 @@ void GlRenderer::beginFrame(int windowWidth, int windowHeight, const ScreenMappi
     batches_.clear();
     appliedBlending_.reset();
     appliedScissor_ = -1;
+    lastUploaded_ = nullptr;
 
     glViewport(0, 0, windowWidth_, windowHeight_);
     glDisable(GL_SCISSOR_TEST);
@@ -242,6 +243,12 @@ void GlRenderer::drawQuad(const Texture* texture, const Quad& quad, Blend blend)
     if (!overlaps(quadBounds(quad), visible_)) return;
     if (!clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0)) return;
     const Texture* source = texture ? texture : white_.get();
+    if (source != lastUploaded_) {
+        // A picture drawn for the first time is decoded and uploaded now, not at the flush, so that a screen's first
+        // frame holds the decoded pixels of one picture at a time rather than of all of them at once.
+        lastUploaded_ = source;
+        if (auto* own = dynamic_cast<GlTexture*>(const_cast<Texture*>(source))) own->glName();
+    }
     const Blending blending = blend == Blend::Additive ? Blending::Additive : Blending::Normal;
     const bool opaqueTint = blending == Blending::Normal && allOpaque(quad);
     const Rect content = source->contentArea();

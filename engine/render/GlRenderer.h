@@ -83,6 +83,7 @@ private:
     std::vector<Rect> clips_;
     std::vector<int> clipScissors_;  // the scissor of each clip in force
     std::shared_ptr<GlTexture> white_;
+    const Texture* lastUploaded_ = nullptr;  // the texture of the last quad queued, made ready in GL then
     std::optional<Blending> appliedBlending_;
     int appliedScissor_ = -1;
     unsigned program_ = 0;

@@ -59,9 +59,13 @@ std::uint32_t glContextGeneration() {
 }
 
 std::shared_ptr<GlTexture> GlTexture::fromFile(const std::string& path) {
-    auto image = loadImage(path);
-    if (!image) return nullptr;
-    auto texture = fromImage(std::move(*image), path);
+    const auto header = inspectImageFile(path);
+    if (!header) return nullptr;
+    std::shared_ptr<GlTexture> texture(new GlTexture());
+    texture->width_ = header->width;
+    texture->height_ = header->height;
+    texture->premultiplied_ = true;  // as the decoding gives every file
+    texture->source_ = path;
     texture->fromFile_ = true;
     return texture;
 }
@@ -75,6 +79,7 @@ std::shared_ptr<GlTexture> GlTexture::fromImage(Image image, std::string source)
     texture->opaque_ = image.opaque;
     if (image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
         findContent(image, texture->content_, texture->contentOpaque_);
+    texture->analysed_ = true;
     texture->image_ = std::move(image);
     texture->source_ = std::move(source);
     return texture;
@@ -97,7 +102,46 @@ GlTexture::~GlTexture() {
     if (name_ != 0 && generation_ == glContextGeneration()) glDeleteTextures(1, &name_);
 }
 
+bool GlTexture::decode() const {
+    if (!image_.pixels.empty()) return true;
+    if (!fromFile_ || failed_) return false;
+    auto image = loadImage(source_);
+    if (image && (image->width != width_ || image->height != height_)) {
+        logMessage("bad image: ", source_, ": its size changed since it was loaded");
+        image.reset();
+    }
+    if (!image) {
+        failed_ = true;  // logged once; drawn as nothing from now on
+        return false;
+    }
+    premultiply(*image);
+    if (!analysed_) {
+        opaque_ = image->opaque;
+        findContent(*image, content_, contentOpaque_);
+        analysed_ = true;
+    }
+    image_ = std::move(*image);
+    return true;
+}
+
+bool GlTexture::opaque() const {
+    if (!analysed_) decode();
+    return opaque_;
+}
+
+Rect GlTexture::contentArea() const {
+    if (!analysed_ && !decode()) return {};
+    return content_;
+}
+
+bool GlTexture::contentOpaque() const {
+    if (!analysed_) decode();
+    return contentOpaque_;
+}
+
 Image& GlTexture::image() {
+    decode();
+    analysed_ = true;
     content_ = {0, 0, 1, 1};
     contentOpaque_ = opaque_;
     return image_;
@@ -119,16 +163,8 @@ unsigned GlTexture::glName() {
         name_ = 0;  // belonged to a context that is gone
         generation_ = current;
         dirty_ = true;
-        if (fromFile_ && image_.pixels.empty() && !failed_) {
-            auto image = loadImage(source_);
-            if (image) {
-                premultiply(*image);
-                image_ = std::move(*image);
-            } else {
-                failed_ = true;  // logged once by the loader; drawn as nothing from now on
-            }
-        }
     }
+    if (dirty_) decode();
     if (!dirty_ && name_ != 0 && dirtyLast_ >= dirtyFirst_ && !image_.pixels.empty()) {
         const int first = std::clamp(dirtyFirst_, 0, height_ - 1), last = std::clamp(dirtyLast_, 0, height_ - 1);
         glBindTexture(GL_TEXTURE_2D, name_);
@@ -154,8 +190,9 @@ unsigned GlTexture::glName() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image_.width, image_.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image_.pixels.data());
     dirty_ = false;
-    // A file's pixels can be read again; holding them would double the memory a picture takes.
-    if (fromFile_) image_.pixels = {};
+    // A file's pixels can be read again; holding them would double the memory a picture takes. They go to a fresh
+    // vector, for a vector that is only emptied keeps its memory.
+    if (fromFile_) image_.pixels = std::vector<std::uint8_t>();
     return name_;
 }
 

@@ -63,6 +63,40 @@ std::optional<Image> decodePng(std::string_view bytes, std::string_view name) {
     return image;
 }
 
+std::uint32_t readBigEndian(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The header through libpng, which checks it as the decoding will; then the chunks walked to the closing one, so
+// that a file cut short is found now rather than when it is first drawn.
+std::optional<ImageHeader> inspectPng(std::string_view bytes, std::string_view name) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        logMessage("bad image: ", name, ": ", png.message);
+        return std::nullopt;
+    }
+    const ImageHeader header{static_cast<int>(png.width), static_cast<int>(png.height)};
+    const bool huge = tooLarge(png.width, png.height);
+    png_image_free(&png);
+    if (huge) {
+        logMessage("bad image: ", name, ": too large");
+        return std::nullopt;
+    }
+    // Each chunk: its length, four letters of type, the data and a checksum.
+    constexpr std::size_t kSignature = 8, kFraming = 12;
+    for (std::size_t at = kSignature; bytes.size() - at >= kFraming;) {
+        const std::uint64_t length = readBigEndian(bytes, at);
+        if (length > bytes.size() - at - kFraming) break;
+        if (bytes.substr(at + 4, 4) == "IEND") return header;
+        at += kFraming + static_cast<std::size_t>(length);
+    }
+    logMessage("bad image: ", name, ": cut short");
+    return std::nullopt;
+}
+
 std::optional<Image> decodeJpeg(std::string_view bytes, std::string_view name) {
     tjhandle decoder = tjInitDecompress();
     if (!decoder) return std::nullopt;
@@ -92,6 +126,32 @@ std::optional<Image> decodeJpeg(std::string_view bytes, std::string_view name) {
     return image;
 }
 
+// The header through the decoder; then the end-of-image marker looked for after the last start of a scan. Inside a
+// scan's data every 0xff byte is followed by 0 or a restart marker, so the markers cannot be mistaken for pixels,
+// and a thumbnail's own end marker comes before the picture's scans.
+std::optional<ImageHeader> inspectJpeg(std::string_view bytes, std::string_view name) {
+    tjhandle decoder = tjInitDecompress();
+    if (!decoder) return std::nullopt;
+    int width = 0, height = 0, subsampling = 0, colourSpace = 0;
+    const bool ok = tjDecompressHeader3(decoder, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                        &width, &height, &subsampling, &colourSpace) == 0 &&
+                    width > 0 && height > 0;
+    if (!ok) logMessage("bad image: ", name, ": ", tjGetErrorStr2(decoder));
+    tjDestroy(decoder);
+    if (!ok) return std::nullopt;
+    if (tooLarge(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) {
+        logMessage("bad image: ", name, ": too large");
+        return std::nullopt;
+    }
+    const std::size_t lastScan = bytes.rfind("\xff\xda");
+    const std::size_t end = bytes.rfind("\xff\xd9");
+    if (lastScan == std::string_view::npos || end == std::string_view::npos || end < lastScan) {
+        logMessage("bad image: ", name, ": cut short");
+        return std::nullopt;
+    }
+    return ImageHeader{width, height};
+}
+
 std::uint32_t readU32(std::string_view bytes, std::size_t at) {
     std::uint32_t value = 0;
     std::memcpy(&value, bytes.data() + at, 4);  // the files are little-endian, as are the machines we run on
@@ -101,40 +161,52 @@ std::uint32_t readU32(std::string_view bytes, std::size_t at) {
 // Two headers exist. The older one (52 bytes, "PVR!" at 44) keeps its format in the low byte of its flags, 0x12
 // being 8-bit RGBA, and says nothing of alpha. The newer one starts "PVR\3", gives the channel order and bit
 // widths as its pixel format and has a flag for premultiplied colour.
-std::optional<Image> decodePvr(std::string_view bytes, std::string_view name) {
-    auto fail = [&](std::string_view why) -> std::optional<Image> {
+struct PvrHeader {
+    std::uint32_t width = 0, height = 0;
+    std::size_t dataStart = 0;
+    bool premultiplied = false;
+};
+
+std::optional<PvrHeader> readPvrHeader(std::string_view bytes, std::string_view name) {
+    auto fail = [&](std::string_view why) -> std::optional<PvrHeader> {
         logMessage("bad image: ", name, ": ", why);
         return std::nullopt;
     };
-    std::size_t dataStart = 0;
-    std::uint32_t width = 0, height = 0;
-    bool premultiplied = pvrPremultiplied;
+    PvrHeader header;
+    header.premultiplied = pvrPremultiplied;
     if (startsWith(bytes, "PVR\x03")) {
         if (bytes.size() < 52) return fail("header cut short");
         const std::uint32_t flags = readU32(bytes, 4);
         const std::string_view format = bytes.substr(8, 8);
         if (format != std::string_view("rgba\x08\x08\x08\x08", 8)) return fail("not uncompressed 32-bit RGBA");
-        height = readU32(bytes, 24);
-        width = readU32(bytes, 28);
-        premultiplied = (flags & 0x02) != 0;
-        dataStart = 52 + static_cast<std::size_t>(readU32(bytes, 48));
+        header.height = readU32(bytes, 24);
+        header.width = readU32(bytes, 28);
+        header.premultiplied = (flags & 0x02) != 0;
+        header.dataStart = 52 + static_cast<std::size_t>(readU32(bytes, 48));
     } else {
         if (bytes.size() < 52) return fail("header cut short");
         if ((readU32(bytes, 16) & 0xff) != 0x12 || readU32(bytes, 24) != 32) return fail("not uncompressed 32-bit");
-        height = readU32(bytes, 4);
-        width = readU32(bytes, 8);
-        dataStart = readU32(bytes, 0);
+        header.height = readU32(bytes, 4);
+        header.width = readU32(bytes, 8);
+        header.dataStart = readU32(bytes, 0);
     }
-    if (width == 0 || height == 0 || tooLarge(width, height)) return fail("bad size");
-    const std::size_t size = std::size_t{width} * height * 4;
-    if (dataStart > bytes.size() || bytes.size() - dataStart < size) return fail("pixels cut short");
+    if (header.width == 0 || header.height == 0 || tooLarge(header.width, header.height)) return fail("bad size");
+    const std::size_t size = std::size_t{header.width} * header.height * 4;
+    if (header.dataStart > bytes.size() || bytes.size() - header.dataStart < size) return fail("pixels cut short");
+    return header;
+}
+
+std::optional<Image> decodePvr(std::string_view bytes, std::string_view name) {
+    const auto header = readPvrHeader(bytes, name);
+    if (!header) return std::nullopt;
+    const std::size_t size = std::size_t{header->width} * header->height * 4;
     Image image;
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
-    image.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(dataStart),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(dataStart + size));
+    image.width = static_cast<int>(header->width);
+    image.height = static_cast<int>(header->height);
+    image.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(header->dataStart),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(header->dataStart + size));
     markOpaque(image);
-    image.premultiplied = premultiplied;
+    image.premultiplied = header->premultiplied;
     premultiply(image);
     return image;
 }
@@ -171,6 +243,27 @@ std::optional<Image> loadImage(const std::string& path) {
         return std::nullopt;
     }
     return decodeImage(*bytes, path);
+}
+
+std::optional<ImageHeader> inspectImage(std::string_view bytes, std::string_view name) {
+    if (startsWith(bytes, "\x89PNG")) return inspectPng(bytes, name);
+    if (startsWith(bytes, "\xff\xd8\xff")) return inspectJpeg(bytes, name);
+    if (isPvr(bytes)) {
+        const auto header = readPvrHeader(bytes, name);
+        if (!header) return std::nullopt;
+        return ImageHeader{static_cast<int>(header->width), static_cast<int>(header->height)};
+    }
+    logMessage("bad image: ", name, ": not PNG, JPEG or PVR");
+    return std::nullopt;
+}
+
+std::optional<ImageHeader> inspectImageFile(const std::string& path) {
+    const auto bytes = readFile(path);
+    if (!bytes) {
+        logMissing("image", path);
+        return std::nullopt;
+    }
+    return inspectImage(*bytes, path);
 }
 
 void setPvrPremultiplied(bool premultiplied) {

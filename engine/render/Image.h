@@ -29,6 +29,20 @@ std::optional<Image> decodeImage(std::string_view bytes, std::string_view name);
 /// Reads and decodes a file; an absent one is logged as missing.
 std::optional<Image> loadImage(const std::string& path);
 
+/// What a picture's file tells without decoding its pixels.
+struct ImageHeader {
+    int width = 0;
+    int height = 0;
+};
+
+/// The size of a PNG, JPEG or uncompressed 32-bit PVR whose header is sound and whose data runs whole to its end, read
+/// without decoding a pixel. Gives nothing, with one log line naming `name`, where `decodeImage` would fail on a bad
+/// header or bytes cut short; only damage inside the compressed pixels themselves is left for the decoding to find.
+std::optional<ImageHeader> inspectImage(std::string_view bytes, std::string_view name);
+
+/// Reads a file and inspects it; an absent one is logged as missing.
+std::optional<ImageHeader> inspectImageFile(const std::string& path);
+
 /// Whether the colour of PVR files whose header does not say is already multiplied by alpha; off at the start.
 void setPvrPremultiplied(bool premultiplied);
 

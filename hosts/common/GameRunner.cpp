@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/audio/Audio.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -14,7 +18,15 @@ namespace host {
 
 using engine::Director;
 
-GameRunner::GameRunner(std::unique_ptr<engine::Application> application) : application_(std::move(application)) {}
+GameRunner::GameRunner(std::unique_ptr<engine::Application> application) : application_(std::move(application)) {
+#if defined(__GLIBC__)
+    // A picture's decoded pixels, and a software GL's copy of them, come and go in blocks of megabytes. Left to
+    // itself the allocator moves its threshold for mapping blocks of their own up to the largest freed, after which
+    // such blocks come from the heap and what they leave behind is kept there; mapped on their own, they go back to
+    // the system when freed. A frame's own buffers stay well below the threshold.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
 
 GameRunner::~GameRunner() {
     shutdown();

@@ -206,6 +206,49 @@ TEST_F(RenderTest, TexturesComeBackAfterTheSurfaceIsMadeAgain) {
     TextureCache::instance().clear();
 }
 
+TEST_F(RenderTest, AFilesPixelsAreHeldOnlyFromItsFirstDrawToItsUpload) {
+    TempFolder folder;
+    // Green below and clear above; its content is worked out when it is first drawn.
+    auto ground = std::dynamic_pointer_cast<GlTexture>(
+        TextureCache::instance().load(folder.writePng("ground.png", clearAbove({0, 255, 0, 255}))));
+    auto unseen = std::dynamic_pointer_cast<GlTexture>(
+        TextureCache::instance().load(folder.writePng("unseen.png", solid(64, 32, {255, 0, 0, 255}))));
+    // A whole file whose pixel data is damaged: its checksum no longer matches.
+    std::string damaged = encodePng(solid(64, 64, {1, 2, 3, 255})).value();
+    damaged[damaged.find("IDAT") + 8] ^= 0x55;
+    auto broken =
+        std::dynamic_pointer_cast<GlTexture>(TextureCache::instance().load(folder.write("broken.png", damaged)));
+    ASSERT_TRUE(ground && unseen && broken);
+    EXPECT_EQ(unseen->width(), 64);
+    EXPECT_EQ(unseen->height(), 32);
+    for (const GlTexture* texture : {ground.get(), unseen.get(), broken.get()}) EXPECT_FALSE(texture->holdsPixels());
+
+    LogCapture log;
+    for (int frame = 0; frame < 2; ++frame) {
+        begin();
+        renderer_->drawQuad(ground.get(), rectQuad({0, 0, 1024, 576}));
+        renderer_->drawQuad(unseen.get(), rectQuad({2000, 0, 64, 32}));  // beyond the window's right edge
+        renderer_->drawQuad(broken.get(), rectQuad({0, 0, 100, 100}));
+        const Image shown = end();
+        EXPECT_TRUE(near(pixel(shown, 5, 5), {0, 255, 0, 255}));  // not the damaged picture's colour
+        EXPECT_TRUE(near(pixel(shown, 5, 140), {0, 0, 0, 255}));
+        // Cut to its opaque lower half, drawn without blending but for its rim.
+        EXPECT_LT(renderer_->lastFrame().blendedArea, renderer_->lastFrame().area / 4);
+    }
+    EXPECT_EQ(log.lines.size(), 1U) << "the damaged file, once";
+    for (const GlTexture* texture : {ground.get(), unseen.get(), broken.get()}) EXPECT_FALSE(texture->holdsPixels());
+
+    // On a new surface the file is decoded again, and let go again once uploaded.
+    TearDown();
+    open(256, 144);
+    renderer_->surfaceRecreated();
+    begin();
+    renderer_->drawQuad(ground.get(), rectQuad({0, 0, 1024, 576}));
+    EXPECT_TRUE(near(pixel(end(), 5, 5), {0, 255, 0, 255}));
+    EXPECT_FALSE(ground->holdsPixels());
+    TextureCache::instance().clear();
+}
+
 TEST_F(RenderTest, ScreenshotIsAReadablePng) {
     TempFolder folder;
     begin({0.25F, 0.25F, {0, 0}}, {10, 20, 30, 255});
