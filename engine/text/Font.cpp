@@ -21,6 +21,9 @@ namespace {
 constexpr int kPageSize = 1024;
 constexpr std::size_t kMaxPages = 6;
 constexpr int kMaxPixelSize = 256;
+// A font remembers at most this many advances and glyphs: text from other players may run through every character
+// there is, and each would otherwise be kept for the life of the game.
+constexpr std::size_t kMaxRemembered = 8192;
 
 // What a text's broken bytes read as. A font without it draws a mark of its own: a dark diamond with a question mark
 // cut out of it, in ems.
@@ -146,6 +149,7 @@ bool Font::drawsOwnMark(char32_t code) const {
 float Font::advance(char32_t code, float size) const {
     auto found = advances_.find(code);
     if (found == advances_.end()) {
+        if (advances_.size() >= kMaxRemembered) advances_.clear();
         FT_Face face = face_->face;
         float units = 0;
         if (drawsOwnMark(code)) {
@@ -186,6 +190,7 @@ const Font::Glyph& Font::glyph(char32_t code, int pixelSize) {
     }
     const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | code;
     if (auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
+    if (glyphs_.size() >= kMaxRemembered) startAtlasAgain();
 
     Glyph glyph;
     if (drawsOwnMark(code)) {
@@ -257,16 +262,20 @@ Font::Coverage Font::replacementMark(int pixelSize) {
     return mark;
 }
 
+void Font::startAtlasAgain() {
+    // Labels see the new generation and take their glyphs anew.
+    atlas().clear();
+    glyphs_.clear();
+    glyphsGeneration_ = atlas().generation;
+}
+
 void Font::store(const Coverage& coverage, Glyph& glyph) {
     const int w = coverage.width, h = coverage.height;
     if (w <= 0 || h <= 0) return;
     int x = 0, y = 0;
     GlTexture* page = atlas().place(w, h, x, y);
     if (!page) {
-        // Full: start again. Labels see the new generation and take their glyphs anew.
-        atlas().clear();
-        glyphs_.clear();
-        glyphsGeneration_ = atlas().generation;
+        startAtlasAgain();
         page = atlas().place(w, h, x, y);
     }
     if (!page) return;

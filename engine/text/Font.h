@@ -39,6 +39,9 @@ public:
     };
     const Glyph& glyph(char32_t code, int pixelSize);
 
+    /// How many advances and glyphs the font keeps. Bounded, whatever text has gone through it.
+    std::size_t remembered() const { return advances_.size() + glyphs_.size(); }
+
     /// Counts each time the atlas is emptied to make room; glyphs taken before then are stale.
     static std::uint32_t atlasGeneration();
 
@@ -55,6 +58,8 @@ private:
     void setPixelSize(int pixelSize);
     Coverage coverageOfLoaded() const;
     Coverage replacementMark(int pixelSize);
+    /// Empties the shared atlas and this font's glyphs, when the atlas is full or the font remembers too many.
+    void startAtlasAgain();
     /// Copies the picture into the atlas and says where it went in `glyph`; leaves `glyph` blank when there is no room.
     void store(const Coverage& coverage, Glyph& glyph);
 
