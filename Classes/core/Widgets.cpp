@@ -63,12 +63,9 @@ engine::Ref<engine::NineSlice> makePanel(const std::string& frame, engine::Size 
 engine::Ref<engine::ControlButton> makePushButton(const std::string& normal, const std::string& highlighted,
                                                   engine::Size size, engine::Point centre,
                                                   engine::MenuCallback onTouchDown) {
-    auto background = engine::NineSlice::createWithFrameName(normal);
-    auto pressed = engine::NineSlice::createWithFrameName(highlighted);
-    if (!background || !pressed) return nullptr;
-    auto button = engine::ControlButton::create(std::move(background), std::move(pressed));
+    // Made from frame names, which the scripted driver presses it by.
+    auto button = engine::ControlButton::createWithFrames(normal, highlighted, size);
     if (!button) return nullptr;
-    button->setPreferredSize(size);
     button->setPosition(centre);
     button->setOnTouchDown(std::move(onTouchDown));
     return button;

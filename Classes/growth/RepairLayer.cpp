@@ -215,10 +215,6 @@ void RepairLayer::updateMatter(const std::string& itemId, const std::string& ref
     if (found->get() == target_) setTarget(target_);
 }
 
-void RepairLayer::refineSettled() {
-    if (refine_ != nullptr) refine_->setEnabled(true);
-}
-
 void RepairLayer::menuUseCallback() {
     if (dataManager().guiding || !loaded_) return;
     showTab(InUse);
@@ -240,10 +236,8 @@ void RepairLayer::menuRightCallback() {
 }
 
 void RepairLayer::menuRepairCallback() {
-    if (refine_ == nullptr || !refine_->isEnabled()) return;
     if (!passGuideGate(kRefineSteps) || !loaded_ || target_ == nullptr) return;
-    // Taken until the answer comes, so that a slow link does not refine twice.
-    refine_->setEnabled(false);
+    // Every press is a refine of its own: the server charges and refuses each one apart.
     if (sendRefine_) sendRefine_(target_->getID());
     // The stage is completed by this refine: the fireworks do not wait for the answer.
     if (target_->getProcess() >= kStageProgress) playFireworks(*this, kFireworksAt);

@@ -40,8 +40,6 @@ public:
     void initDatas(const std::vector<std::unique_ptr<VUser>>& heros, std::vector<std::unique_ptr<VMatter>> matters);
     /// The refine answer for the item `itemId`: its new refine row. An item no longer listed changes nothing.
     void updateMatter(const std::string& itemId, const std::string& refineId);
-    /// The refine request has come to an end, answered or not: the button may be pressed again.
-    void refineSettled();
 
     void menuUseCallback();
     void menuNouseCallback();

@@ -76,11 +76,6 @@ void RepairPopupScene::responseArrived(const engine::HttpResponse& response) {
     answering_ = response.request.body;
 }
 
-void RepairPopupScene::requestFailed(const FailedRequest& failure) {
-    PopupScreen::requestFailed(failure);
-    if (failure.method() == kRefineRequest) layer_->refineSettled();
-}
-
 void RepairPopupScene::onRepairInfo(JsonReader& answer) {
     const JsonReader matterList = answer.requiredArray("matters");
     const JsonReader heroList = answer.requiredArray("heros");
@@ -103,7 +98,6 @@ void RepairPopupScene::onRepairMatter(JsonReader& answer) {
     const bool reward = answer.optionalObject("info").has_value();
     if (!answer.ok()) return;
 
-    layer_->refineSettled();
     // The answer is about the item its request named, whichever is chosen now.
     const auto values = Request::valuesOf(answering_);
     if (values.size() > 1) layer_->updateMatter(values[1], refineId);

@@ -24,7 +24,6 @@ public:
 
 protected:
     void responseArrived(const engine::HttpResponse& response) override;
-    void requestFailed(const FailedRequest& failure) override;
 
 private:
     void askList();

@@ -137,7 +137,11 @@ bool GiftHotLayer::init() {
     addChild(std::move(seven));
     addChild(std::move(signIn));
 
-    showPage(kCards);
+    // Every page waits for the gift state: its seven-day run decides which one opens.
+    dailyPage_->setVisible(false);
+    sevenDayPage_->setVisible(false);
+    signInPage_->setVisible(false);
+    setTouchEnabled(true);
     updateFlips();
     return true;
 }

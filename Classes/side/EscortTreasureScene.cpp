@@ -290,7 +290,7 @@ void EscortTreasureScene::onInfo(JsonReader& answer) {
         if (time_ <= 0) remaining_ = std::min(remaining_, 0);
         applyButtons(true);
     }
-    showWindows();
+    // The countdown lines are written by the tick, the first a second from now.
     schedule([this](float) { countTick(); }, 1, kCountTick);
 }
 

@@ -33,8 +33,11 @@ constexpr engine::Point kTimerLine{582, 187};
 constexpr float kPortraitWidth = 70;
 constexpr engine::Point kPortraitRim{2, -2};
 constexpr float kFrameWidth = 85;
-/// The frame stands this far below and left of its cell.
-constexpr engine::Point kFrameOffset{-8, -8};
+// Where the frame stands from the corner of its cell. The panel opens with it at (572, 390) round the first cell and a
+// release puts it at (570, 388), a little lower and further left than a touch does.
+constexpr engine::Point kFrameAtStart{-8, -7};
+constexpr engine::Point kFrameOnTouch{-8, -8};
+constexpr engine::Point kFrameAfterRelease{-10, -9};
 
 struct DetailButton {
     int tag;
@@ -75,7 +78,7 @@ bool HallNpcLayer::init() {
     detail_ = detail.get();
     addChild(std::move(detail));
 
-    if (auto frame = makePicture("npc_itembg_select.png", cellPosition(0) + kFrameOffset)) {
+    if (auto frame = makePicture("npc_itembg_select.png", cellPosition(0) + kFrameAtStart)) {
         scaleToWidth(*frame, kFrameWidth);
         frame_ = frame.get();
         addChild(std::move(frame));
@@ -97,7 +100,7 @@ void HallNpcLayer::initData(std::vector<Furu> prisoners) {
     if (prisoners_.empty()) {
         clearTarget();
     } else {
-        select(0);
+        select(0, kFrameAtStart);
     }
 }
 
@@ -131,9 +134,9 @@ Furu* HallNpcLayer::find(std::string_view id) {
     return found == prisoners_.end() ? nullptr : &*found;
 }
 
-void HallNpcLayer::select(std::size_t index) {
+void HallNpcLayer::select(std::size_t index, engine::Point frameOffset) {
     if (frame_ != nullptr) {
-        frame_->setPosition(cellPosition(index) + kFrameOffset);
+        frame_->setPosition(cellPosition(index) + frameOffset);
         frame_->setVisible(true);
     }
     setTarget(prisoners_[index].id);
@@ -241,7 +244,7 @@ void HallNpcLayer::free(std::string_view id) {
     if (prisoners_.empty()) return clearTarget();
     // The frame follows the chosen prisoner to its new cell, or the first prisoner takes its place.
     const auto chosen = wasSelected ? prisoners_.begin() : std::ranges::find(prisoners_, selected_, &Furu::id);
-    select(static_cast<std::size_t>(chosen - prisoners_.begin()));
+    select(static_cast<std::size_t>(chosen - prisoners_.begin()), kFrameAfterRelease);
 }
 
 void HallNpcLayer::updateTimer() {
@@ -254,7 +257,7 @@ void HallNpcLayer::touchesEnded(const std::vector<engine::Touch>& touches) {
     if (touches.empty()) return;
     const auto hit = cellAt(touches.front().location, prisoners_.size());
     if (!hit) return;
-    if (frame_ != nullptr) frame_->setPosition(cellPosition(*hit) + kFrameOffset);
+    if (frame_ != nullptr) frame_->setPosition(cellPosition(*hit) + kFrameOnTouch);
     if (prisoners_[*hit].id != selected_) setTarget(prisoners_[*hit].id);
 }
 

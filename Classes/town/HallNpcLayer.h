@@ -60,8 +60,8 @@ public:
 
 private:
     Furu* find(std::string_view id);
-    /// Chooses prisoner `index`: the frame goes round its cell and the detail shows it.
-    void select(std::size_t index);
+    /// Chooses prisoner `index`: the frame goes round its cell, this far from its corner, and the detail shows it.
+    void select(std::size_t index, engine::Point frameOffset);
     /// Nothing chosen: an empty detail area and no frame.
     void clearTarget();
     /// Seconds of the prisoner's work still to run, by the panel's count.

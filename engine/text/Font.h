@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -22,7 +23,8 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    /// How far the pen moves after `code`.
+    /// How far the pen moves after `code`. U+FFFD, which broken text reads as, has a mark of its own in a font that
+    /// lacks it.
     float advance(char32_t code, float size) const;
     /// From the baseline up to the top of a line, and the distance from one baseline to the next.
     float ascender(float size) const;
@@ -37,11 +39,29 @@ public:
     };
     const Glyph& glyph(char32_t code, int pixelSize);
 
+    /// How many advances and glyphs the font keeps. Bounded, whatever text has gone through it.
+    std::size_t remembered() const { return advances_.size() + glyphs_.size(); }
+
     /// Counts each time the atlas is emptied to make room; glyphs taken before then are stale.
     static std::uint32_t atlasGeneration();
 
 private:
     Font() = default;
+
+    /// A glyph's picture: one coverage byte a pixel, rows from the top; `left` and `top` as in `Glyph`.
+    struct Coverage {
+        int width = 0, height = 0;
+        float left = 0, top = 0;
+        std::vector<std::uint8_t> values;
+    };
+    bool drawsOwnMark(char32_t code) const;
+    void setPixelSize(int pixelSize);
+    Coverage coverageOfLoaded() const;
+    Coverage replacementMark(int pixelSize);
+    /// Empties the shared atlas and this font's glyphs, when the atlas is full or the font remembers too many.
+    void startAtlasAgain();
+    /// Copies the picture into the atlas and says where it went in `glyph`; leaves `glyph` blank when there is no room.
+    void store(const Coverage& coverage, Glyph& glyph);
 
     struct Face;
     std::unique_ptr<Face> face_;

@@ -28,6 +28,7 @@ Ref<ControlButton> ControlButton::createWithFrames(const std::string& normalFram
     Ref<NineSlice> normal = NineSlice::createWithFrameName(normalFrame);
     if (!normal) return nullptr;
     Ref<NineSlice> highlighted = highlightedFrame.empty() ? nullptr : NineSlice::createWithFrameName(highlightedFrame);
+    if (!highlightedFrame.empty() && !highlighted) return nullptr;
     auto button = create(std::move(normal), std::move(highlighted), std::move(title));
     button->normalName_ = normalFrame;
     button->setPreferredSize(preferredSize);

@@ -15,8 +15,8 @@ namespace engine {
 class ControlButton : public Layer {
 public:
     static Ref<ControlButton> create(Ref<Node> background, Ref<Node> highlighted = nullptr, Ref<Node> title = nullptr);
-    /// Backgrounds that are nine-slices of frames of the frame cache, at `preferredSize`; null when the normal frame is
-    /// missing.
+    /// Backgrounds that are nine-slices of frames of the frame cache, at `preferredSize`; null when a frame it names is
+    /// missing. An empty highlighted frame gives no highlight.
     static Ref<ControlButton> createWithFrames(const std::string& normalFrame, const std::string& highlightedFrame,
                                                Size preferredSize, Ref<Node> title = nullptr);
     ControlButton();

@@ -3,11 +3,24 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/Strings.h"
+
 namespace host {
+
+namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+}  // namespace
 
 std::string jsonString(std::string_view text) {
     std::string out = "\"";
-    for (const char c : text) {
+    for (const std::string_view character : engine::utf8Characters(text)) {
+        const char c = character.front();
+        if (character.size() > 1) {
+            out += character;
+            continue;
+        }
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -15,7 +28,9 @@ std::string jsonString(std::string_view text) {
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
             default:
-                if (static_cast<unsigned char>(c) < 0x20) {
+                if (static_cast<unsigned char>(c) >= 0x80) {
+                    out += kReplacementCharacter;
+                } else if (static_cast<unsigned char>(c) < 0x20) {
                     constexpr char kHex[] = "0123456789abcdef";
                     out += "\\u00";
                     out += kHex[(c >> 4) & 0xF];

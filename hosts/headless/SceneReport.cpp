@@ -34,13 +34,14 @@ std::string textOf(const Node* node) {
     return {};
 }
 
-// The normal picture of a menu item, by the frame name it was made from or by what its normal node shows.
+// The normal picture of a button, by the frame name it was made from or by what its normal node shows.
 std::string buttonImage(const Node& node) {
     if (const auto* item = dynamic_cast<const engine::MenuItemImage*>(&node)) return item->getNormalName();
     if (const auto* item = dynamic_cast<const engine::MenuItemSprite*>(&node)) {
         return item->getNormalImage() != nullptr ? imageOf(*item->getNormalImage()) : std::string();
     }
     if (const auto* button = dynamic_cast<const engine::ControlButton*>(&node)) {
+        if (!button->getNormalName().empty()) return button->getNormalName();
         return button->getBackground() != nullptr ? imageOf(*button->getBackground()) : std::string();
     }
     return {};

@@ -127,6 +127,20 @@ TEST_F(TextLayoutTest, EmptyBrokenAndHugeTextAreSafe) {
     EXPECT_LE(wrapped.textSize.width, 300);
 }
 
+TEST(FontTest, RemembersNoMoreThanAFewThousandCharactersHoweverManyGoThrough) {
+    // The sample pack's font: most of these it lacks, which must not make them free to keep.
+    const auto font = Font::find("/usr/share/fonts/opentype/yanone-kaffeesatz/YanoneKaffeesatz-Regular.otf");
+    ASSERT_TRUE(font);
+    for (char32_t code = 0x4E00; code < 0x4E00 + 40000; ++code) {
+        (void)font->advance(code, 20);
+        (void)font->glyph(code, 20);
+    }
+    EXPECT_LE(font->remembered(), 20000u);
+    // What it forgot it finds again.
+    EXPECT_GT(font->advance(U'W', 20), 0);
+    EXPECT_NE(font->glyph(U'W', 20).texture, nullptr);
+}
+
 TEST(FontTest, MissingFontIsNullAndSaidOnce) {
     rendertest::LogCapture log;
     EXPECT_FALSE(Font::find("/nonexistent/font.ttf"));

@@ -19,6 +19,8 @@ namespace {
 constexpr Color4 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255};
 constexpr Color4 kBlack{0, 0, 0, 255}, kWhite4{255, 255, 255, 255};
 constexpr const char* kCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+// The sample pack's font, which has no U+FFFD of its own.
+constexpr const char* kLatinFont = "/usr/share/fonts/opentype/yanone-kaffeesatz/YanoneKaffeesatz-Regular.otf";
 
 /// Columns of colour, left to right, each `width` wide.
 Image stripes(std::initializer_list<Color4> colours, int width, int height) {
@@ -258,6 +260,35 @@ TEST_F(WidgetDrawTest, EverythingDrawsAgainAfterTheSurfaceIsMadeAgain) {
     EXPECT_TRUE(near(pixel(frame, 14, 14), kBlue));
     EXPECT_EQ(lit(frame, {100, 100, 70, 40}), before);
     setResourceRoot("");
+}
+
+TEST_F(WidgetDrawTest, ABrokenByteDrawsAReplacementMarkWithOrWithoutOneInTheFont) {
+    for (const char* font : {kCjkFont, kLatinFont}) {
+        SCOPED_TRACE(font);
+        auto plain = Label::create("ab", font, 40);
+        auto broken = Label::create(
+            "a\xff"
+            "b",
+            font, 40);
+        auto mark = Label::create("\xEF\xBF\xBD", font, 40);
+        ASSERT_TRUE(plain && broken && mark);
+        const float markWidth = broken->getContentSize().width - plain->getContentSize().width;
+        EXPECT_GT(markWidth, 15);
+        EXPECT_FLOAT_EQ(mark->getContentSize().width, markWidth) << "a broken byte reads as U+FFFD";
+
+        broken->setPosition(100, 300);
+        mark->setPosition(100, 100);
+        auto root = Node::create();
+        root->addChild(broken);
+        root->addChild(mark);
+        const Image frame = draw(*root);
+        const float a = plain->getContentSize().width - Label::create("b", font, 40)->getContentSize().width;
+        const float height = broken->getContentSize().height;
+        // Between the a and the b: the mark, as much of it lit as the real U+FFFD.
+        const int litMark = lit(frame, {100 + a, 300, markWidth, height});
+        EXPECT_GT(litMark, 100);
+        EXPECT_NEAR(litMark, lit(frame, {100, 100, markWidth, height}), 5);
+    }
 }
 
 TEST_F(WidgetDrawTest, LabelsAreDrawnAtTheWindowsOwnPixelSize) {

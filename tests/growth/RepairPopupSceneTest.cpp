@@ -62,11 +62,9 @@ TEST_F(RepairPopupSceneTest, ARefineSpendsSilverMovesTheItemOnAndRaisesTheCombat
 
     const int powerBefore = serverPower();
     tap(*layer.refineButton());
-    EXPECT_FALSE(layer.refineButton()->isEnabled());
     // Progress 0 before the press completes no stage.
     EXPECT_THAT(fireworksIn(layer, {810, 290}), IsEmpty());
     answered();
-    EXPECT_TRUE(layer.refineButton()->isEnabled());
     EXPECT_EQ(layer.ring()->percentLabel()->getString(), "33%");
     EXPECT_EQ(layer.priceLabel()->getString(), text(40029) + " 200");
     EXPECT_THAT(textsOf(*layer.detail()), Contains(text(40005) + " +38"));
@@ -89,19 +87,17 @@ TEST_F(RepairPopupSceneTest, ARefineSpendsSilverMovesTheItemOnAndRaisesTheCombat
     EXPECT_THAT(missingResources(), IsEmpty());
 }
 
-TEST_F(RepairPopupSceneTest, AnUnaffordableRefineIsRefusedAndTheButtonComesBack) {
-    loginWithGear(50);
+TEST_F(RepairPopupSceneTest, EveryPressSendsARefineOfItsOwnAndTheServerRefusesWhatIsNotPaidFor) {
+    // Silver for two refines of the blade (100, then 200) and not a third.
+    loginWithGear(300);
     RepairLayer& layer = *openRefine()->layer();
     tap(*layer.refineButton());
-    answered();
-    EXPECT_TRUE(layer.refineButton()->isEnabled());
-    EXPECT_EQ(layer.ring()->percentLabel()->getString(), "0%");
-    EXPECT_EQ(onServerNow().silver, 50);
-
-    onServer([](server::Player& player) { player.silver = 100; });
     tap(*layer.refineButton());
+    tap(*layer.refineButton());
+    EXPECT_EQ(http->outstanding(), 3);
     answered();
-    EXPECT_EQ(layer.ring()->percentLabel()->getString(), "33%");
+    EXPECT_EQ(layer.ring()->percentLabel()->getString(), "66%");
+    EXPECT_EQ(layer.priceLabel()->getString(), text(40029) + " 300");
     EXPECT_EQ(onServerNow().silver, 0);
 }
 

@@ -13,6 +13,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/ControlButton.h"
+#include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "hosts/headless/Driver.h"
@@ -22,9 +24,12 @@ namespace {
 using engine::Director;
 using engine::Ref;
 
+constexpr const char* kFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
 // What the little game below saw of the driver.
 struct Seen {
     int presses = 0;
+    int pushes = 0;
     int backs = 0;
     int shakes = 0;
     int backgrounds = 0;
@@ -74,7 +79,8 @@ private:
     Seen& seen_;
 };
 
-// The first scene: a red "ok.png" button that sends a request and opens the second scene, and a disabled one.
+// The first scene: a red "ok.png" button that sends a request and opens the second scene, a disabled one, a push
+// button "push.png" and a label whose text is not all UTF-8.
 class FirstScene final : public engine::Scene {};
 
 class TinyGame final : public engine::Application {
@@ -86,6 +92,7 @@ public:
     bool didFinishLaunching() override {
         addFrame("ok.png", 100, 40, {200, 0, 0, 255});
         addFrame("off.png", 100, 40, {0, 0, 200, 255});
+        addFrame("push.png", 60, 30, {0, 200, 0, 255});
         auto scene = std::make_shared<FirstScene>();
         auto fingers = std::make_shared<FingerLayer>(seen_);
         fingers->setTouchEnabled(true);
@@ -101,6 +108,14 @@ public:
         off->setPosition(300, 100);
         off->setEnabled(false);
         scene->addChild(engine::Menu::create(ok, off));
+        auto push = engine::ControlButton::createWithFrames("push.png", "", {120, 60});
+        push->setPosition(800, 450);
+        push->setOnTouchDown([this](engine::Node*) { ++seen_.pushes; });
+        scene->addChild(push);
+        scene->addChild(
+            engine::Label::create("a\xff"
+                                  "b",
+                                  kFont, 20));
         Director::instance().runWithScene(scene);
         return true;
     }
@@ -153,12 +168,24 @@ TEST_F(DriverThreads, ListsButtonsAndPressesThemByImage) {
               std::string::npos)
         << nodes;
     EXPECT_NE(nodes.find(R"("image":"off.png","enabled":false)"), std::string::npos) << nodes;
+    EXPECT_NE(nodes.find(R"({"kind":"button","box":[740,420,120,60],"image":"push.png","enabled":true})"),
+              std::string::npos)
+        << nodes;
+    // The label keeps its bytes, and the answer says U+FFFD for the one that is no character.
+    EXPECT_NE(nodes.find(R"("text":"a)"
+                         "\xEF\xBF\xBD"
+                         R"(b")"),
+              std::string::npos)
+        << nodes;
+    EXPECT_EQ(nodes.find('\xff'), std::string::npos);
 
     EXPECT_EQ(run("press off.png"), R"({"ok":false,"error":"the button off.png is disabled"})");
     EXPECT_EQ(run("press gone.png"), R"({"ok":false,"error":"no visible button shows gone.png"})");
     EXPECT_EQ(seen_.presses, 0);
     EXPECT_TRUE(driver_->anyFailed());
 
+    EXPECT_EQ(run("press push.png"), R"({"ok":true})");
+    EXPECT_EQ(seen_.pushes, 1);
     EXPECT_EQ(run("press ok.png"), R"({"ok":true})");
     EXPECT_EQ(seen_.presses, 1);
     EXPECT_EQ(run("settle"), R"({"ok":true})");

@@ -19,6 +19,16 @@ TEST(Json, StringsAreEscapedAndTextPassesThrough) {
         {std::string_view("\x01\x1f", 2), R"("\u0001\u001f")"},
         {"等级 Lv 5", R"("等级 Lv 5")"},
         {std::string_view("a\0b", 3), R"("a\u0000b")"},
+        // Bytes that start no character each become U+FFFD; whole characters around them stay.
+        {"a\xff\xfe"
+         "b",
+         "\"a\xEF\xBF\xBD\xEF\xBF\xBD"
+         "b\""},
+        {"\xe6\xad"
+         "\xe6\xad\xa6",
+         "\"\xEF\xBF\xBD\xEF\xBF\xBD\xe6\xad\xa6\""},
+        {"\xed\xa0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"\xf0\x9f\x90\x89\x80", "\"\xf0\x9f\x90\x89\xEF\xBF\xBD\""},
     };
     for (const Case& each : cases) EXPECT_EQ(host::jsonString(each.text), each.json) << each.text;
 }

@@ -2,8 +2,11 @@
 // a story that a new player can follow, a tutorial that never leaves the input held, and towns whose portals
 // lead everywhere.
 
+#include <cctype>
 #include <map>
 #include <set>
+#include <string_view>
+#include <variant>
 
 #include <gmock/gmock.h>
 
@@ -64,6 +67,44 @@ TEST(PackTables, TextsThatTheGameShowsAreThere) {
     for (int n = 0; n <= 10; ++n) EXPECT_TRUE(text.find(std::to_string(40060 + n))) << n;
     // The call texts replace these marks with names.
     EXPECT_THAT(text.find("40109").text("content"), testing::AllOf(testing::HasSubstr("$0"), testing::HasSubstr("$1")));
+}
+
+TEST(PackTables, TextsReadWellWhereTheGameJoinsThemToNumbersAndNames) {
+    const auto text = load("text");
+    // Each join as a screen makes it: a text id, or a value put in between.
+    using Piece = std::variant<int, std::string_view>;
+    const std::vector<std::vector<Piece>> joins = {
+        {40167, "94", 40020},                   // the bag's sale line
+        {40385, "HuTao", 40386, "500", 40020},  // the escort's news of a robbery
+        {40020, "181500"},                      // the hall's card, the gate's runs
+        {40140, "2"},                           // the hall's places,
+        {40141, 40111},                         // mount
+        {40142, "+5% wood"},                    // and extra
+        {"50", 40166},                          // a recharge package
+        {40088, "10", 40166},                   // a stone's price
+        {40051, 40020},                         // the shop's row of silver
+        {40019, "120", "  ", 40020, "50"},      // the study's gains
+    };
+    for (const auto& join : joins) {
+        std::string line;
+        for (const Piece& piece : join) {
+            if (const int* id = std::get_if<int>(&piece)) {
+                line += text.find(std::to_string(*id)).text("content");
+            } else {
+                line += std::get<std::string_view>(piece);
+            }
+        }
+        // A word never runs into a number, a colon has a blank after it, and nothing ends on a colon.
+        const std::string shown(line.substr(0, line.find_last_not_of(' ') + 1));
+        for (std::size_t i = 1; i < shown.size(); ++i) {
+            const bool letter = std::isalpha(static_cast<unsigned char>(shown[i - 1])) != 0;
+            const bool digit = std::isdigit(static_cast<unsigned char>(shown[i - 1])) != 0;
+            EXPECT_FALSE(letter && std::isdigit(static_cast<unsigned char>(shown[i]))) << '"' << line << '"';
+            EXPECT_FALSE(digit && std::isalpha(static_cast<unsigned char>(shown[i]))) << '"' << line << '"';
+            EXPECT_FALSE(shown[i - 1] == ':' && shown[i] != ' ') << '"' << line << '"';
+        }
+        EXPECT_FALSE(shown.ends_with(':')) << '"' << line << '"';
+    }
 }
 
 TEST(PackTables, RowsFollowTheRulesThatTheGameAssumes) {

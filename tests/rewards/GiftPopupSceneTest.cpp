@@ -121,6 +121,26 @@ TEST_F(GiftPopupSceneTest, HiddenCardsTakeNoTaps) {
     EXPECT_EQ(gifts->hotLayer()->flipsLeft(), 3);
 }
 
+TEST_F(GiftPopupSceneTest, WithoutASevenDayRunNoPageIsShownAndNoHiddenCardIsTurned) {
+    serveAnswers();
+    answers->answer("GiftService.getGiftInfo",
+                    {R"({"type":"getGiftInfo","totalcount":3,"usecount":1,"drops":["0","0","0"]})"});
+    GiftPopupScene* gifts = openGifts();
+    ASSERT_NE(gifts, nullptr);
+    const GiftHotLayer& hot = *gifts->hotLayer();
+    EXPECT_TRUE(hot.isVisible());
+    EXPECT_FALSE(hot.dailyPage()->isVisible());
+    EXPECT_FALSE(hot.sevenDayPage()->isVisible());
+    EXPECT_FALSE(hot.signInPage()->isVisible());
+    // The answer was taken in all the same: three cards wait face down behind their page.
+    EXPECT_THAT(faceDown(hot), SizeIs(3));
+    EXPECT_EQ(hot.flipsLabel()->getString(), text(42043) + "2/3");
+    tap(cardFace(0));
+    answered();
+    EXPECT_THAT(requestsOf("GiftService.flipCard"), IsEmpty());
+    shoot("gift-no-run");
+}
+
 TEST_F(GiftPopupSceneTest, AGiftCodeIsSentAsTypedAndPaysOnce) {
     serve(10);
     login();

@@ -62,7 +62,9 @@ TEST_F(Escort, AConvoyIsRefreshedSentRobbingAndCollected) {
     EXPECT_EQ(screen->myType(), "1");
     EXPECT_TRUE(screen->cartFrame(1)->isEnabled());
     EXPECT_FALSE(screen->cartFrame(2)->isEnabled());
-    EXPECT_EQ(screen->windowLine()->getString(), text(40375) + toTime(kDayLeft));
+    // The countdowns wait for their first tick.
+    EXPECT_EQ(screen->windowLine()->getString(), "");
+    EXPECT_EQ(screen->robberyLine()->getString(), "");
     advance(1);
     EXPECT_EQ(screen->windowLine()->getString(), text(40375) + toTime(kDayLeft - 1));
     EXPECT_EQ(screen->robberyLine()->getString(), text(40376) + toTime(kDayLeft - 1));

@@ -158,6 +158,7 @@ TEST_F(HallSceneTest, AnAnswerIsAboutThePrisonerItsRequestNamed) {
                 ElementsAre(kIdleButtons[0], kIdleButtons[1], kIdleButtons[2], kIdleButtons[3], kIdleButtons[4]));
     EXPECT_EQ(workShown(*panel), "");
     EXPECT_EQ(timerShown(*panel), "");
+    EXPECT_EQ(panel->selectionFrame()->getPosition(), (engine::Point{572, 390}));
 
     // The second prisoner is sent to break stone, and the third chosen before the answer comes.
     advance(100.0f);
@@ -253,6 +254,7 @@ TEST_F(HallSceneTest, ReleasingTheLastPrisonerEmptiesThePanel) {
     ASSERT_THAT(panel->prisoners(), SizeIs(1));
     EXPECT_THAT(panel->grid()->getChildren(), SizeIs(1));
     EXPECT_EQ(nameLine(*panel), line(prisoners[0]));
+    EXPECT_EQ(panel->selectionFrame()->getPosition(), (engine::Point{570, 388}));
 
     tap(*buttonOf(*panel->detail(), "btn_remove_normal.png"));
     answered();
