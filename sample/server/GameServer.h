@@ -2,7 +2,6 @@
 
 // The game server's HTTP side: one address, "/php/game/index.php", that takes form bodies and answers JSON objects.
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,11 +10,9 @@
 
 #include "sample/server/World.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace server {
+
+class HttpServer;
 
 class GameServer {
 public:
@@ -44,9 +41,7 @@ public:
 private:
     World world_;
     std::mutex mutex_;
-    std::unique_ptr<httplib::Server> http_;
-    std::atomic<bool> running_ = false;
-    std::atomic<bool> stopping_ = false;
+    std::unique_ptr<HttpServer> http_;
 };
 
 }  // namespace server
