@@ -1,7 +1,9 @@
 #include "sample/server/GameServer.h"
 
 #include "engine/base/Log.h"
+#include "sample/server/ChatRelay.h"
 #include "sample/server/HttpServer.h"
+#include "sample/server/Lobby.h"
 #include "sample/server/Services.h"
 #include "sample/server/Texts.h"
 
@@ -69,6 +71,19 @@ bool GameServer::isPlayer(std::string_view uid) {
     const std::lock_guard hold(mutex_);
     const Player* player = world_.find(uid);
     return player != nullptr && player->hasRole() && !player->rival;
+}
+
+void GameServer::linkChat(sample::ChatRelay& chat) {
+    chat.setPlayerCheck([this](std::string_view uid) { return isPlayer(uid); });
+    chat.setRoomLookup([this](std::string_view id) {
+        const std::lock_guard hold(mutex_);
+        const LobbyRoom found = lobbyRoom(world_, id);
+        using Kind = sample::ChatRelay::Room::Kind;
+        return sample::ChatRelay::Room{found.team      ? Kind::Team
+                                       : found.dungeon ? Kind::Dungeon
+                                                       : Kind::None,
+                                       found.members};
+    });
 }
 
 std::optional<int> GameServer::bind(const std::string& host, int port) {

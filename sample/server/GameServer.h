@@ -10,6 +10,10 @@
 
 #include "sample/server/World.h"
 
+namespace sample {
+class ChatRelay;
+}
+
 namespace server {
 
 class HttpServer;
@@ -33,6 +37,9 @@ public:
 
     /// Whether `uid` is a player with a role; from any thread.
     bool isPlayer(std::string_view uid);
+    /// Lets the relay ask the game, from its own thread, who may chat and what a room of the dungeon lobby is: a
+    /// dungeon's, or a team's with its members. Call before the relay starts.
+    void linkChat(sample::ChatRelay& chat);
 
     /// For tests, which reach into the world between requests; hold the lock while doing so.
     World& world() { return world_; }

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     if (!bound) return options.fail("cannot serve on " + host + ":" + std::to_string(port) + " (in use?)");
 
     sample::ChatRelay chat;
-    chat.setPlayerCheck([&game](std::string_view uid) { return game.isPlayer(uid); });
+    game.linkChat(chat);
     game.world().setMoveListener([&chat](std::string_view uid, std::string_view descriptor, std::string_view area) {
         chat.movePlayer(uid, descriptor, area);
     });
