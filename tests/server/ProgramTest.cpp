@@ -254,6 +254,9 @@ TEST(Program, ABadStartIsOneClearLine) {
     }
     Child help({"--help"});
     EXPECT_THAT(help.line(), testing::StartsWith("usage: rpg-server --resources DIR"));
+    std::string text;
+    for (std::string line = help.line(); !line.empty() || text.empty(); line = help.line()) text += line + ' ';
+    EXPECT_THAT(text, testing::HasSubstr("for play on machines you trust, not a public service"));
 }
 
 }  // namespace servertest
