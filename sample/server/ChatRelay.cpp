@@ -24,6 +24,8 @@ struct ChatRelay::Client {
     std::string out;
     bool greeted = false;
     bool gone = false;
+    std::uint32_t address = 0;  // the peer's IPv4 address
+    Clock::time_point since;    // when it came in
     std::string uid;
     std::string room;
 };
@@ -47,13 +49,20 @@ std::string roomOf(const std::vector<std::string_view>& pieces, std::size_t i) {
     return std::string(pieces[i].substr(1));
 }
 
-/// The push kinds of a line: the number in front of each "^", in order, zeros left out.
-std::vector<int> pushKinds(const std::vector<std::string_view>& pieces) {
-    std::vector<int> kinds;
+/// The push of an argument "K^0" when K is one of the lobby's: 3 and 5 have a lobby ask for its dungeon again, 4 for
+/// its team, 6 for the team's battle. Otherwise 0, which is none.
+int lobbyKind(std::string_view piece) {
+    const auto caret = piece.find('^');
+    if (caret == std::string_view::npos) return 0;
+    const int kind = engine::toInt(piece.substr(0, caret));
+    return kind == 3 || kind == 4 || kind == 6 ? kind : 0;
+}
+
+/// The lobby's pushes among the arguments, each once.
+std::set<int> lobbyKinds(const std::vector<std::string_view>& pieces) {
+    std::set<int> kinds;
     for (const auto piece : pieces) {
-        const auto caret = piece.find('^');
-        if (caret == std::string_view::npos) continue;
-        if (const int kind = engine::toInt(piece.substr(0, caret)); kind != 0) kinds.push_back(kind);
+        if (const int kind = lobbyKind(piece); kind != 0) kinds.insert(kind);
     }
     return kinds;
 }
@@ -99,7 +108,7 @@ bool ChatRelay::start(const std::string& host, std::uint16_t port, std::string& 
     int ends[2] = {-1, -1};
     if (listener_ < 0 || setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
         bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 64) != 0 || pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        listen(listener_, SOMAXCONN) != 0 || pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
         error = engine::concat("chat relay: cannot listen on ", host, ":", port, ": ", std::strerror(errno));
         if (listener_ >= 0) close(listener_);
         listener_ = -1;
@@ -154,8 +163,17 @@ void ChatRelay::run() {
             moves.swap(moves_);
         }
         for (const auto& move : moves) handleMove(move);
+        const auto now = Clock::now();
+        auto wait = std::chrono::milliseconds(-1);
         for (const auto& client : clients_) {
             if (!client->out.empty() && !flush(*client)) client->gone = true;
+            if (client->greeted || client->gone) continue;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(client->since + kHandshakeTime - now);
+            if (left.count() <= 0) {
+                client->gone = true;  // it never said who it is
+            } else if (wait.count() < 0 || left < wait) {
+                wait = left;
+            }
         }
         // Letting one go may tell the others of it, and that may let go one more.
         for (;;) {
@@ -170,7 +188,7 @@ void ChatRelay::run() {
         for (const auto& client : clients_) {
             waits.push_back({client->fd, static_cast<short>(POLLIN | (client->out.empty() ? 0 : POLLOUT)), 0});
         }
-        if (poll(waits.data(), waits.size(), -1) < 0) {
+        if (poll(waits.data(), waits.size(), static_cast<int>(wait.count())) < 0) {
             if (errno == EINTR) continue;
             engine::logMessage("chat relay: poll failed: ", std::strerror(errno));
             return;
@@ -181,7 +199,7 @@ void ChatRelay::run() {
             }
         }
         const std::size_t polled = clients_.size();
-        if (waits[1].revents != 0) accept();
+        if (waits[1].revents != 0) accept(Clock::now());
         for (std::size_t i = 0; i < polled; ++i) {
             Client& client = *clients_[i];
             if (client.gone) continue;
@@ -190,11 +208,13 @@ void ChatRelay::run() {
     }
 }
 
-void ChatRelay::accept() {
+void ChatRelay::accept(Clock::time_point now) {
     for (;;) {
-        const int fd = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        sockaddr_in peer{};
+        socklen_t size = sizeof peer;
+        const int fd = accept4(listener_, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
-        if (clients_.size() >= kMaxClients) {
+        if (!makeRoomFor(peer.sin_addr.s_addr)) {
             close(fd);
             continue;
         }
@@ -203,8 +223,51 @@ void ChatRelay::accept() {
         setsockopt(fd, SOL_SOCKET, SO_OOBINLINE, &on, sizeof on);
         auto client = std::make_unique<Client>();
         client->fd = fd;
+        client->address = peer.sin_addr.s_addr;
+        client->since = now;
         clients_.push_back(std::move(client));
     }
+}
+
+bool ChatRelay::makeRoomFor(std::uint32_t address) {
+    const auto waitingLongest = [this](auto&& which) {
+        Client* oldest = nullptr;
+        for (const auto& client : clients_) {
+            if (!client->gone && !client->greeted && which(*client) && (!oldest || client->since < oldest->since))
+                oldest = client.get();
+        }
+        return oldest;
+    };
+    const auto count = [this](auto&& which) {
+        return static_cast<std::size_t>(
+            std::count_if(clients_.begin(), clients_.end(), [&](const auto& c) { return !c->gone && which(*c); }));
+    };
+    const auto there = [address](const Client& client) { return client.address == address; };
+    const auto anywhere = [](const Client&) { return true; };
+    // A player says who it is as soon as it connects, and so is never the one that has waited longest.
+    if (count(there) >= kMaxPerAddress) {
+        Client* oldest = waitingLongest(there);
+        if (oldest == nullptr) return false;
+        oldest->gone = true;
+    }
+    if (count(anywhere) >= kMaxClients) {
+        Client* oldest = waitingLongest(anywhere);
+        if (oldest == nullptr) return false;
+        oldest->gone = true;
+    }
+    return true;
+}
+
+ChatRelay::Room ChatRelay::room(std::string_view id) const {
+    if (!roomLookup_) return {Room::Kind::Dungeon, {}};
+    return roomLookup_(id);
+}
+
+bool ChatRelay::mayEnter(const Client& client, std::string_view id) const {
+    const Room found = room(id);
+    if (found.kind == Room::Kind::Dungeon) return true;
+    return found.kind == Room::Kind::Team &&
+           std::find(found.members.begin(), found.members.end(), client.uid) != found.members.end();
 }
 
 bool ChatRelay::receive(Client& client) {
@@ -266,30 +329,46 @@ void ChatRelay::handleLine(Client& client, std::string_view line) {
         const int kind = engine::toInt(payload.substr(0, payload.find('^')));
         if (kind != 1 && kind != 2 && kind != 8) return;
         const std::string message = engine::concat(payload, "\n");
-        for (const auto& other : clients_) sendTo(*other, message);
+        for (const auto& other : clients_) {
+            if (other->greeted) sendTo(*other, message);
+        }
     } else if (op == "1" || op == "2" || op == "5") {
+        // The rooms of the line that the sender may reach: one it may enter, or the one it is in until this line,
+        // such as the team that its leaving or its battle has just closed.
         std::vector<std::string> rooms;
         for (const std::size_t i : {1, 2}) {
-            if (auto room = roomOf(pieces, i); !room.empty()) rooms.push_back(std::move(room));
+            auto named = roomOf(pieces, i);
+            if (!named.empty() && (named == client.room || mayEnter(client, named))) rooms.push_back(std::move(named));
         }
-        if (op == "1") client.room = roomOf(pieces, 1);
+        if (op == "1") {
+            const std::string next = roomOf(pieces, 1);
+            const bool reached = std::find(rooms.begin(), rooms.end(), next) != rooms.end();
+            client.room = reached ? next : std::string();
+        }
         if (op == "2") client.room.clear();
-        const auto kinds = pushKinds(pieces);
         // A team's battle is for every member, its leader too: each lobby fetches the report on the push.
         const bool sender = op == "5";
-        for (const int kind : std::set<int>(kinds.begin(), kinds.end())) push(client, rooms, kind, sender);
-    } else if (op == "4" && pieces.size() > 3) {
+        for (const int kind : lobbyKinds(pieces)) push(client, rooms, kind, sender);
+    } else if (op == "4" && pieces.size() > 3 && !pieces[3].empty()) {
         const std::string dungeon = roomOf(pieces, 1);
         const std::string team = roomOf(pieces, 2);
         const std::string_view member = pieces[3];
-        const auto kinds = pushKinds(pieces);
+        // The game has taken the member out already, at its leader's request and no one else's.
+        const Room led = team.empty() ? Room{} : room(team);
+        const auto& members = led.members;
+        if (led.kind != Room::Kind::Team || members.empty() || members.front() != client.uid ||
+            std::find(members.begin(), members.end(), member) != members.end())
+            return;
+        const int toTeam = pieces.size() > 4 ? lobbyKind(pieces[4]) : 0;
+        const int toMember = pieces.size() > 5 ? lobbyKind(pieces[5]) : 0;
+        const bool intoDungeon = !dungeon.empty() && room(dungeon).kind == Room::Kind::Dungeon;
         for (const auto& other : clients_) {
-            if (other.get() == &client || !other->greeted || team.empty() || other->room != team) continue;
+            if (other.get() == &client || !other->greeted || other->room != team) continue;
             if (other->uid != member) {
-                if (!kinds.empty()) sendTo(*other, pushLine(kinds[0]));
+                if (toTeam != 0) sendTo(*other, pushLine(toTeam));
             } else {
-                if (kinds.size() > 1) sendTo(*other, pushLine(kinds[1]));
-                other->room = dungeon;
+                if (toMember != 0) sendTo(*other, pushLine(toMember));
+                other->room = intoDungeon ? dungeon : std::string();
             }
         }
     }

@@ -3,6 +3,7 @@
 // The sample chat server: it passes chat lines and notices between all connected players, tells them who enters and
 // leaves their town areas, and keeps the dungeon lobbies of a team in step.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,7 +20,8 @@ namespace sample {
 ///
 /// From a client it takes lines "op-,arg-,arg...^0" ended by a line feed; zero bytes are skipped wherever they come,
 /// since a client's closing zero byte travels as urgent data. Operations:
-/// - 3 handshake: "3-,uid-,server-,0^0". Nothing else from a client counts before it.
+/// - 3 handshake: "3-,uid-,server-,0^0". Nothing else from a client counts before it, and a client that has not sent
+///   it within `kHandshakeTime` is let go.
 /// - 0 a message for everyone, sender included: its payload "1^1^name^text^0", "2^text^0" or "8^text^0" is passed on
 ///   as it stands; other kinds are not.
 /// - 1 the lobby now shows a room: "1-,fNEW-,fOLD-,...-,K^0". The sender's room becomes NEW, and push K, unless 0,
@@ -28,16 +30,33 @@ namespace sample {
 /// - 4 a member is removed: "4-,fDUNGEON-,fTEAM-,MEMBER-,A^0-,B^0". Push A goes to the rest of TEAM, push B to the
 ///   member, who is then in DUNGEON.
 /// - 5 a team's battle: "5-,fTEAM-,K^0". Push K goes to everyone in TEAM, the sender too.
-/// A push is the line "K\n". A line longer than `kMaxLine` is dropped whole, and a client whose unsent lines pass
-/// `kMaxBacklog` is let go.
+/// A push is the line "K\n", and only the lobby's kinds 3, 4 and 6 are passed on. The game is asked what a room is:
+/// a dungeon's room is open to all, a team's only to its members, and a sender pushes to a room it may enter or is in
+/// until this line (a team that has just closed, say). A removal counts only from the team's leader, and only for a
+/// player whom the game no longer counts in the team. A line longer than `kMaxLine` is dropped whole, and a client
+/// whose unsent lines pass `kMaxBacklog` is let go.
+///
+/// A new connection past `kMaxPerAddress` from its address, or past `kMaxClients` in all, makes the oldest of those
+/// that have not said who they are make way; when all have, it is turned away.
 class ChatRelay {
 public:
     static constexpr std::size_t kMaxLine = 2048;
     static constexpr std::size_t kMaxBacklog = 256 * 1024;
     static constexpr std::size_t kMaxClients = 256;
+    static constexpr std::size_t kMaxPerAddress = 16;
+    static constexpr std::chrono::seconds kHandshakeTime{5};
 
     /// Tells whether a handshake's player may chat; by default everyone may.
     using PlayerCheck = std::function<bool(std::string_view uid)>;
+
+    /// What the game says of a room of the lobby.
+    struct Room {
+        enum class Kind { None, Dungeon, Team };
+        Kind kind = Kind::None;
+        std::vector<std::string> members;  // a team's player ids, its leader first
+    };
+    /// Any thread's answer for the relay's thread; by default every room is a dungeon's and there are no teams.
+    using RoomLookup = std::function<Room(std::string_view room)>;
 
     ChatRelay();
     ~ChatRelay();
@@ -51,8 +70,9 @@ public:
 
     std::uint16_t port() const { return port_; }
 
-    /// Call before `start`.
+    /// Call these before `start`.
     void setPlayerCheck(PlayerCheck check) { playerCheck_ = std::move(check); }
+    void setRoomLookup(RoomLookup lookup) { roomLookup_ = std::move(lookup); }
 
     /// The game server's word that a player entered a town area; `descriptor` is "id|model|level|mount|name". Every
     /// other player learns of it: "7^descriptor^entered^left". When the player's last connection closes, the others
@@ -71,8 +91,14 @@ private:
         std::string scene;
     };
 
+    using Clock = std::chrono::steady_clock;
+
     void run();
-    void accept();
+    void accept(Clock::time_point now);
+    /// Whether a client at `address` may come in, after letting go of one that keeps it out if that can be done.
+    bool makeRoomFor(std::uint32_t address);
+    Room room(std::string_view id) const;
+    bool mayEnter(const Client& client, std::string_view id) const;
     /// False when the client is to be let go.
     bool receive(Client& client);
     bool flush(Client& client);
@@ -88,6 +114,7 @@ private:
     int wakeWrite_ = -1;
     std::uint16_t port_ = 0;
     PlayerCheck playerCheck_;
+    RoomLookup roomLookup_;
     std::thread thread_;
     std::vector<std::unique_ptr<Client>> clients_;  // the relay thread's own
     std::map<std::string, Where, std::less<>> places_;

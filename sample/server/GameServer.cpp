@@ -1,11 +1,9 @@
 #include "sample/server/GameServer.h"
 
-#include <thread>
-
-#include <httplib.h>
-#include <sys/socket.h>
-
 #include "engine/base/Log.h"
+#include "sample/server/ChatRelay.h"
+#include "sample/server/HttpServer.h"
+#include "sample/server/Lobby.h"
 #include "sample/server/Services.h"
 #include "sample/server/Texts.h"
 
@@ -14,7 +12,6 @@ namespace server {
 namespace {
 
 constexpr const char* kPath = "/php/game/index.php";
-constexpr std::size_t kLargestBody = 64 * 1024;
 constexpr const char* kJson = "application/json; charset=utf-8";
 
 bool admits(const Method& method, const Call& call, const Player* caller) {
@@ -35,22 +32,15 @@ std::string error(std::string_view textId) {
 
 }  // namespace
 
-GameServer::GameServer(World world) : world_(std::move(world)), http_(std::make_unique<httplib::Server>()) {
-    http_->set_payload_max_length(kLargestBody);
-    // An answer goes out as soon as it is written, not after the client's delayed acknowledgement of its headers.
-    http_->set_tcp_nodelay(true);
-    // The library would share the port with any other listener; a port in use must be an error instead.
-    http_->set_socket_options([](auto socket) {
-        const int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    http_->Post(kPath, [this](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(answer(request.body), kJson);
-    });
-    // Another path, another method or a body too large still get an answer that the client can read.
-    http_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        response.set_content(error(text::kBadRequest), kJson);
-    });
+GameServer::GameServer(World world) : world_(std::move(world)) {
+    // Another path or method, and a request that is too large, too slow or cannot be read, still get an answer that
+    // the client can read.
+    http_ = std::make_unique<HttpServer>(
+        [this](const HttpServer::Request& request) -> HttpServer::Response {
+            if (request.method != "POST" || request.path != kPath) return {404, error(text::kBadRequest)};
+            return {200, answer(request.body)};
+        },
+        kJson, error(text::kBadRequest));
 }
 
 GameServer::~GameServer() {
@@ -83,26 +73,28 @@ bool GameServer::isPlayer(std::string_view uid) {
     return player != nullptr && player->hasRole() && !player->rival;
 }
 
+void GameServer::linkChat(sample::ChatRelay& chat) {
+    chat.setPlayerCheck([this](std::string_view uid) { return isPlayer(uid); });
+    chat.setRoomLookup([this](std::string_view id) {
+        const std::lock_guard hold(mutex_);
+        const LobbyRoom found = lobbyRoom(world_, id);
+        using Kind = sample::ChatRelay::Room::Kind;
+        return sample::ChatRelay::Room{found.team      ? Kind::Team
+                                       : found.dungeon ? Kind::Dungeon
+                                                       : Kind::None,
+                                       found.members};
+    });
+}
+
 std::optional<int> GameServer::bind(const std::string& host, int port) {
-    if (port == 0) {
-        const int taken = http_->bind_to_any_port(host);
-        if (taken > 0) return taken;
-        return std::nullopt;
-    }
-    if (!http_->bind_to_port(host, port)) return std::nullopt;
-    return port;
+    return http_->bind(host, port);
 }
 
 void GameServer::run() {
-    running_ = true;
-    if (!stopping_ && !http_->listen_after_bind()) engine::logLine("the game server could not serve");
-    running_ = false;
+    if (!http_->run()) engine::logLine("the game server could not serve");
 }
 
 void GameServer::stop() {
-    stopping_ = true;
-    // A listener that is just starting cannot be stopped yet: wait until it listens or has given up.
-    while (running_ && !http_->is_running()) std::this_thread::yield();
     http_->stop();
 }
 

@@ -2,7 +2,6 @@
 
 // The game server's HTTP side: one address, "/php/game/index.php", that takes form bodies and answers JSON objects.
 
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,11 +10,13 @@
 
 #include "sample/server/World.h"
 
-namespace httplib {
-class Server;
+namespace sample {
+class ChatRelay;
 }
 
 namespace server {
+
+class HttpServer;
 
 class GameServer {
 public:
@@ -36,6 +37,9 @@ public:
 
     /// Whether `uid` is a player with a role; from any thread.
     bool isPlayer(std::string_view uid);
+    /// Lets the relay ask the game, from its own thread, who may chat and what a room of the dungeon lobby is: a
+    /// dungeon's, or a team's with its members. Call before the relay starts.
+    void linkChat(sample::ChatRelay& chat);
 
     /// For tests, which reach into the world between requests; hold the lock while doing so.
     World& world() { return world_; }
@@ -44,9 +48,7 @@ public:
 private:
     World world_;
     std::mutex mutex_;
-    std::unique_ptr<httplib::Server> http_;
-    std::atomic<bool> running_ = false;
-    std::atomic<bool> stopping_ = false;
+    std::unique_ptr<HttpServer> http_;
 };
 
 }  // namespace server

@@ -1,8 +1,13 @@
 #include "sample/server/World.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 
+#include <sys/random.h>
+
+#include "engine/base/Log.h"
 #include "engine/base/Strings.h"
 #include "sample/server/Rules.h"
 
@@ -37,14 +42,32 @@ std::string pick(const std::vector<std::string>& list, std::mt19937& random) {
     return list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(random)];
 }
 
+/// 128 bits from the system's cryptographic source, in hexadecimal: a session id that no earlier one, nor the seed
+/// of the battles, tells anything of.
+std::string unguessableId() {
+    unsigned char bytes[16];
+    for (std::size_t got = 0; got < sizeof bytes;) {
+        const ssize_t drawn = getrandom(bytes + got, sizeof bytes - got, 0);
+        if (drawn > 0) {
+            got += static_cast<std::size_t>(drawn);
+        } else if (errno != EINTR) {
+            // Without it every session could be guessed: better no server at all.
+            engine::logLine("the game server cannot draw session ids from the system");
+            std::abort();
+        }
+    }
+    std::string id;
+    for (const unsigned char byte : bytes) {
+        id += "0123456789abcdef"[byte >> 4];
+        id += "0123456789abcdef"[byte & 15];
+    }
+    return id;
+}
+
 }  // namespace
 
 World::World(Tables tables, Settings settings)
-    : tables_(std::move(tables)),
-      settings_(std::move(settings)),
-      random_(settings_.seed),
-      sessionRandom_(std::random_device{}()),
-      clock_(steadySeconds) {
+    : tables_(std::move(tables)), settings_(std::move(settings)), random_(settings_.seed), clock_(steadySeconds) {
     makeRivals();
 }
 
@@ -73,11 +96,7 @@ std::string World::openSession(const Player& player) {
     std::erase_if(sessions_, [&](const auto& session) { return session.second == player.uid; });
     std::string sid;
     do {
-        sid.clear();
-        for (int i = 0; i < 2; ++i) {
-            const std::uint64_t bits = sessionRandom_();
-            for (int shift = 60; shift >= 0; shift -= 4) sid += "0123456789abcdef"[(bits >> shift) & 15];
-        }
+        sid = unguessableId();
     } while (sessions_.contains(sid));
     sessions_[sid] = player.uid;
     return sid;

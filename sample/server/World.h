@@ -41,7 +41,8 @@ public:
     /// The account of a platform user, opened on its first login check, with no role yet.
     Player& account(const std::string& uin);
     Player* find(std::string_view uid);
-    /// A new random session id for the player; an earlier one of the same player ends.
+    /// A new session id for the player, unguessable and apart from the seeded randomness; an earlier session of the
+    /// same player ends.
     std::string openSession(const Player& player);
     Player* bySession(std::string_view sid);
 
@@ -89,7 +90,6 @@ private:
     Tables tables_;
     Settings settings_;
     std::mt19937 random_;
-    std::mt19937_64 sessionRandom_;
     std::function<std::int64_t()> clock_;
     MoveListener moved_;
     std::deque<Player> players_;  // stable addresses

@@ -25,7 +25,10 @@ int main(int argc, char** argv) {
     if (const char* notice = std::getenv("RPG_SERVER_CLOSED")) closed = notice;
 
     engine::CommandLine options("rpg-server",
-                                "Serves the game and its chat on one address, from the tables of a resource root.");
+                                "Serves the game and its chat on one address, from the tables of a resource root.\n"
+                                "It is for play on machines you trust, not a public service: a player logs in by\n"
+                                "its platform id alone, which the platform vouches for, so whoever knows that id\n"
+                                "can play as that player.");
     options.required("--resources DIR", "the resource root, whose config/ holds the tables",
                      engine::CommandLine::folder(resources));
     options.option("--host ADDRESS", "the address to serve on (127.0.0.1)", engine::CommandLine::into(host));
@@ -51,7 +54,7 @@ int main(int argc, char** argv) {
     if (!bound) return options.fail("cannot serve on " + host + ":" + std::to_string(port) + " (in use?)");
 
     sample::ChatRelay chat;
-    chat.setPlayerCheck([&game](std::string_view uid) { return game.isPlayer(uid); });
+    game.linkChat(chat);
     game.world().setMoveListener([&chat](std::string_view uid, std::string_view descriptor, std::string_view area) {
         chat.movePlayer(uid, descriptor, area);
     });

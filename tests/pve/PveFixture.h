@@ -123,7 +123,7 @@ protected:
     void serveWithChat(int level, const std::string& chatHost = "127.0.0.1", std::uint16_t chatPort = 0) {
         serve(level);
         std::string error;
-        relay.setPlayerCheck([this](std::string_view uid) { return game->isPlayer(uid); });
+        game->linkChat(relay);
         ASSERT_TRUE(relay.start(chatHost, chatPort, error)) << error;
         hop = std::make_unique<RecordingHop>(chatHost, relay.port());
         login();

@@ -1,9 +1,12 @@
 #include <chrono>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <gmock/gmock.h>
 
+#include "engine/base/Strings.h"
 #include "sample/server/ChatRelay.h"
 #include "support/Loopback.h"
 #include "ui/ChatConnection.h"
@@ -28,6 +31,31 @@ bool waitUntil(const std::function<bool()>& done) {
         std::this_thread::sleep_for(5ms);
     }
     return done();
+}
+
+/// A connection to the relay from another loopback address, as from another machine.
+support::Socket connectFrom(const std::string& address, std::uint16_t port) {
+    support::Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    inet_pton(AF_INET, address.c_str(), &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(socket.fd(), reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0 ||
+        connect(socket.fd(), reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
+        socket.close();
+    return socket;
+}
+
+/// Whether the relay has closed the connection, without waiting. Whatever it sent first is skipped.
+bool closedByRelay(const support::Socket& socket) {
+    char bytes[512];
+    ssize_t got;
+    while ((got = recv(socket.fd(), bytes, sizeof bytes, MSG_DONTWAIT)) > 0) {
+    }
+    return got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
 /// A game client on the relay, as the chat strip drives it: it takes what arrived frame after frame.
@@ -90,11 +118,31 @@ private:
 class ChatRelayThreads : public testing::Test {
 protected:
     void SetUp() override {
+        // The game's word on the lobby's rooms: the teams that the test opens, and the dungeons from 20001 up.
+        relay_.setRoomLookup([this](std::string_view id) {
+            const std::lock_guard hold(teamsLock_);
+            if (const auto team = teams_.find(std::string(id)); team != teams_.end())
+                return ChatRelay::Room{ChatRelay::Room::Kind::Team, team->second};
+            const bool dungeon = engine::toInt(id) >= 20001;
+            return ChatRelay::Room{dungeon ? ChatRelay::Room::Kind::Dungeon : ChatRelay::Room::Kind::None, {}};
+        });
         std::string error;
         ASSERT_TRUE(relay_.start("127.0.0.1", 0, error)) << error;
     }
 
+    /// The team's members as the game has them, its leader first; none closes it.
+    void setTeam(const std::string& id, std::vector<std::string> members) {
+        const std::lock_guard hold(teamsLock_);
+        if (members.empty()) {
+            teams_.erase(id);
+        } else {
+            teams_[id] = std::move(members);
+        }
+    }
+
     ChatRelay relay_;
+    std::mutex teamsLock_;
+    std::map<std::string, std::vector<std::string>> teams_;
 };
 
 }  // namespace
@@ -149,11 +197,13 @@ TEST_F(ChatRelayThreads, DungeonRoomLinesPushToTheRoomsThatTheyName) {
     ASSERT_TRUE(joiner.quiet());
 
     // Whoever browses the dungeon sees the new team; the team's members see who joins and who goes.
+    setTeam("77", {"1001"});
     leader.say(ChatLine::createTeam("77", "20001"));
     auto event = joiner.next();
     ASSERT_TRUE(event);
     EXPECT_EQ(event->kind, rpg::kTeamSelectionChanged);
 
+    setTeam("77", {"1001", "1002"});
     joiner.say(ChatLine::joinTeam("77", "20001"));
     event = leader.next();
     ASSERT_TRUE(event);
@@ -167,6 +217,7 @@ TEST_F(ChatRelayThreads, DungeonRoomLinesPushToTheRoomsThatTheyName) {
     ASSERT_TRUE(event);
     EXPECT_EQ(event->kind, rpg::kTeamBattleFought) << "the leader watches the battle too";
 
+    setTeam("77", {"1001"});
     leader.say(ChatLine::removeMember("20001", "77", "1002"));
     event = joiner.next();
     ASSERT_TRUE(event);
@@ -174,6 +225,7 @@ TEST_F(ChatRelayThreads, DungeonRoomLinesPushToTheRoomsThatTheyName) {
     EXPECT_TRUE(leader.quiet());
 
     // The removed member browses the dungeon again, and sees the team close.
+    setTeam("77", {});
     leader.say(ChatLine::disbandTeam("77", "20001", true));
     event = joiner.next();
     ASSERT_TRUE(event);
@@ -219,6 +271,43 @@ TEST_F(ChatRelayThreads, BadInputIsDroppedAndTheRelayCarriesOn) {
     EXPECT_FALSE(second.start("127.0.0.1", relay_.port(), error));
     EXPECT_THAT(error, testing::HasSubstr("cannot listen"));
     EXPECT_FALSE(second.start("localhost", 0, error));
+}
+
+TEST_F(ChatRelayThreads, SilentConnectionsNeitherShutPlayersOutNorStay) {
+    // From each of many addresses more connections than one address may hold, and more than the relay holds in all;
+    // none of them says who it is.
+    constexpr int kAddresses = 20, kEach = 20;
+    std::vector<std::vector<support::Socket>> silent(kAddresses);
+    for (int a = 0; a < kAddresses; ++a) {
+        for (int i = 0; i < kEach; ++i) {
+            silent[a].push_back(connectFrom(engine::concat("127.0.1.", a + 1), relay_.port()));
+            ASSERT_TRUE(silent[a].back().valid());
+        }
+    }
+    const auto began = std::chrono::steady_clock::now();
+    Player anna(relay_, "1001");
+    Player bob(relay_, "1002");
+    ASSERT_TRUE(anna.join());
+    ASSERT_TRUE(bob.join());
+    anna.say(ChatLine::chat("Anna", "still room for us"));
+    EXPECT_TRUE(bob.sees({1, "Anna", "still room for us"}));
+    EXPECT_EQ(silent.back().back().read(1, 200ms), "") << "a connection that has not said who it is hears nothing";
+
+    std::size_t open = 0;
+    for (const auto& from : silent) {
+        const auto kept = std::ranges::count_if(from, [](const auto& socket) { return !closedByRelay(socket); });
+        EXPECT_LE(static_cast<std::size_t>(kept), ChatRelay::kMaxPerAddress);
+        open += static_cast<std::size_t>(kept);
+    }
+    EXPECT_LE(open + 2, ChatRelay::kMaxClients);
+
+    // Past the handshake's time every one of them has been let go, and the players talk on.
+    EXPECT_TRUE(waitUntil([&] {
+        return std::ranges::all_of(silent, [](const auto& from) { return std::ranges::all_of(from, closedByRelay); });
+    }));
+    EXPECT_GE(std::chrono::steady_clock::now() - began, ChatRelay::kHandshakeTime - 1s);
+    bob.say(ChatLine::chat("Bob", "and now it is quiet"));
+    EXPECT_TRUE(anna.sees({1, "Bob", "and now it is quiet"}));
 }
 
 TEST_F(ChatRelayThreads, AHandshakeOfAnUnknownPlayerIsRefused) {

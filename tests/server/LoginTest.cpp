@@ -1,4 +1,11 @@
+#include <cstdio>
+#include <random>
+#include <set>
+#include <sstream>
+
 #include <gmock/gmock.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "Served.h"
 
@@ -14,6 +21,34 @@ void expectStrings(const Value& object, std::initializer_list<const char*> membe
 
 void expectIntegers(const Value& object, std::initializer_list<const char*> members) {
     for (const char* member : members) EXPECT_TRUE(object.HasMember(member) && object[member].IsInt()) << member;
+}
+
+/// The state word behind one output of a 64-bit Mersenne twister: its tempering undone, step by step from the last.
+std::uint64_t untemper(std::uint64_t y) {
+    y ^= y >> 43;
+    y ^= (y << 37) & 0xfff7eee000000000ull;
+    std::uint64_t x = y;
+    for (int i = 0; i < 4; ++i) x = y ^ ((x << 17) & 0x71d67fffeda60000ull);
+    y = x;
+    for (int i = 0; i < 3; ++i) x = y ^ ((x >> 29) & 0x5555555555555555ull);
+    return x;
+}
+
+std::string hex(std::uint64_t bits) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+    return text;
+}
+
+std::string serialized(const Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return buffer.GetString();
+}
+
+std::string sessionOf(Served& served, const std::string& uin) {
+    return text(served.post("type=LoginService.checkUser&value=" + uin + ",947"), "sessionid");
 }
 
 }  // namespace
@@ -52,6 +87,49 @@ TEST(Login, ANewUserCreatesARoleAndLogsInWithTheWholePlayer) {
     ASSERT_TRUE(player["activitis"].IsArray());
     ASSERT_FALSE(player["activitis"].Empty());
     expectStrings(player["activitis"][0], {"title", "content"});
+}
+
+TEST(Login, ASessionCannotBeForeseenFromTheSessionsBeforeIt) {
+    Served served;
+    // A generator seeded once gives itself away: 312 outputs of a 64-bit twister are its whole state. An attacker
+    // logs in under throwaway names, rebuilds it from their sessions and tries the next player's.
+    std::vector<std::uint64_t> words;
+    std::set<std::string> sessions;
+    for (int i = 0; i < 156; ++i) {
+        const std::string sid = sessionOf(served, "throwaway-" + std::to_string(i));
+        ASSERT_THAT(sid, testing::MatchesRegex("[0-9a-f]{32}"));  // 128 bits
+        sessions.insert(sid);
+        words.push_back(std::stoull(sid.substr(0, 16), nullptr, 16));
+        words.push_back(std::stoull(sid.substr(16), nullptr, 16));
+    }
+    EXPECT_EQ(sessions.size(), 156u);
+    std::stringstream state;
+    for (const std::uint64_t word : words) state << untemper(word) << ' ';
+    std::mt19937_64 clone;
+    state >> clone;
+    std::string foreseen = hex(clone());
+    foreseen += hex(clone());
+    EXPECT_NE(sessionOf(served, "victim"), foreseen);
+
+    // Nor does the seed of the battles tell the sessions: two servers of one seed give different ones.
+    server::Settings seeded;
+    seeded.seed = 7;
+    Served first(seeded), second(seeded);
+    EXPECT_NE(sessionOf(first, "phone-1"), sessionOf(second, "phone-1"));
+}
+
+TEST(Login, LoggingInAgainLeavesTheSeededBattlesAsTheyWere) {
+    server::Settings seeded;
+    seeded.seed = 7;
+    const auto fight = [&](int logins) {
+        Served served(seeded);
+        Role role = served.newRole("phone-1", "Hero");
+        for (int i = 0; i < logins; ++i) role.sid = sessionOf(served, "phone-1");
+        const auto answer = served.call(role, "RankPKService.meetPk", role.uid + ",10001");
+        EXPECT_TRUE(answer.HasMember("pk"));
+        return answer.HasMember("pk") ? serialized(answer["pk"]) : std::string();
+    };
+    EXPECT_EQ(fight(0), fight(20));
 }
 
 TEST(Login, ARefusedNameIsANoticeAndLeavesTheAccountWithoutARole) {

@@ -65,8 +65,9 @@ Served::Served(server::Settings settings, const std::string& tables) : game_(mak
     game_.world().setClock([this] { return clock_.load(); });
     const auto port = game_.bind("127.0.0.1", 0);
     EXPECT_TRUE(port);
+    port_ = port.value_or(1);
     thread_ = std::thread([this] { game_.run(); });
-    client_ = std::make_unique<httplib::Client>("127.0.0.1", port.value_or(1));
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
 }
 
 Served::~Served() {

@@ -48,10 +48,13 @@ public:
     /// Moves the server's clock on.
     void wait(std::int64_t seconds) { clock_ += seconds; }
     server::GameServer& game() { return game_; }
+    /// The game's port on 127.0.0.1.
+    int port() const { return port_; }
 
 private:
     std::atomic<std::int64_t> clock_{1000};
     server::GameServer game_;
+    int port_ = 0;
     std::thread thread_;
     std::unique_ptr<httplib::Client> client_;
 };

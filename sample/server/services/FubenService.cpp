@@ -8,6 +8,7 @@
 
 #include "engine/base/Strings.h"
 #include "sample/server/Battle.h"
+#include "sample/server/Lobby.h"
 #include "sample/server/Services.h"
 #include "sample/server/Texts.h"
 
@@ -282,5 +283,22 @@ const Registration kFuben("FubenService", {
                                           });
 
 }  // namespace
+
+LobbyRoom lobbyRoom(World& world, std::string_view id) {
+    LobbyRoom room;
+    if (const Team* team = teamOf(world, id)) {
+        room.team = true;
+        for (const auto& uid : team->seats) {
+            if (!uid.empty()) room.members.push_back(uid);
+        }
+        return room;
+    }
+    // As for the lobby's requests, the first dungeon is always there.
+    const int dungeon = engine::toInt(id);
+    room.dungeon =
+        std::to_string(dungeon) == id &&
+        (dungeon == kFirstDungeon || (dungeon > kFirstDungeon && !dungeonRow(world, dungeon).text("param_1").empty()));
+    return room;
+}
 
 }  // namespace server
