@@ -29,6 +29,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/GlTexture.h"
 #include "engine/render/Image.h"
 #include "engine/render/OffscreenContext.h"
@@ -273,6 +274,24 @@ FrameTimes measureFrames(Game& game, SdlReplay* sdl) {
     return times;
 }
 
+/// Draw calls a frame of the running scene: the median over a few frames through a renderer of its own, which counts.
+Measure drawCalls(Game& game, std::string name, double limit, const std::string& about) {
+    const auto& director = engine::Director::instance();
+    engine::GlRenderer renderer;
+    engine::ScreenMapping mapping;
+    mapping.scaleX = mapping.scaleY = director.getScale();
+    mapping.offset = director.getOffset();
+    std::vector<double> calls;
+    for (int i = 0; i < 9; ++i) {
+        game.step();
+        renderer.beginFrame(kWidth, kHeight, mapping);
+        engine::Director::instance().drawScene(renderer);
+        renderer.endFrame();
+        calls.push_back(renderer.lastFrame().drawCalls);
+    }
+    return {std::move(name), median(calls), limit, about};
+}
+
 Measure ratio(std::string name, double part, double whole, double limit, std::string about) {
     Measure m{std::move(name), whole > 0 ? part / whole : 0, limit, std::move(about)};
     m.measured = whole > 0 && part > 0;
@@ -475,9 +494,11 @@ int runSummary(const SummaryOptions& options) {
                          std::to_string(fifty.frame.ops.size()) + " quads"));
         report(ratio("town-update-and-batching", fifty.cpu, fifty.whole, 0.10,
                      "update, scene walk and batching of that frame against the whole frame"));
+        report(drawCalls(game, "town-draw-calls", 75, "draw calls a town frame with 50 other players"));
         game.addWalkers(450);
         for (int i = 0; i < 30; ++i) game.step();
         const FrameTimes fiveHundred = measureFrames(game, nullptr);
+        report(drawCalls(game, "town-500-draw-calls", 308, "draw calls a town frame with 500 other players"));
         report(ratio("town-500-against-50-players", fiveHundred.cpu, fifty.cpu, 12,
                      "update, scene walk and batching with 500 other players against 50"));
 
@@ -491,6 +512,7 @@ int runSummary(const SummaryOptions& options) {
         if (game.run({"wait 3", "settle", "press UI_btn_jjc_normal.png", "settle", "press btn_rankpk_normal.png",
                       "settle", "wait 2", "expect scene FightScene"})) {
             const FrameTimes duel = measureFrames(game, sdl.get());
+            report(drawCalls(game, "duel-draw-calls", 40, "draw calls a duel frame"));
             report(ratio("duel-frame-vs-sdl2", duel.draw, duel.sdl, 1.0,
                          "the engine's duel frame against SDL2 drawing the same " +
                              std::to_string(duel.frame.ops.size()) + " quads"));

@@ -56,7 +56,8 @@ public:
 
 private:
     enum class Blending : std::uint8_t { Off, Normal, Additive };
-    /// Quads in a row that share their texture, blending and clip.
+    /// Quads that share their texture, blending and clip, drawn with one call. A quad joins an earlier batch when
+    /// nothing queued after that batch covers any of its place, so that what lies over what never changes.
     struct Batch {
         const Texture* texture;
         Blending blending;
@@ -64,6 +65,9 @@ private:
         std::uint32_t first;
         std::uint32_t count;
     };
+    /// The logical screen in cells, each holding the last batch that drew into it: a quad may join no batch before
+    /// the latest one over any of its cells.
+    static constexpr int kCellsX = 32, kCellsY = 18;
     struct Scissor {
         int x, y, width, height;
     };
@@ -73,12 +77,17 @@ private:
     void queue(const Texture* source, const Quad& quad, Blending blending);
     /// Uploads the frame's quads at once and draws them batch by batch.
     void flush();
+    void clearQueue();
     void applyScissor(int index);
     void pointAttributesAt(std::uint32_t firstQuad);
 
-    // The frame is recorded and drawn at its end, which lets one upload carry all of it.
+    // The frame is recorded and drawn at its end, which lets one upload carry all of it. Quads are kept as they come
+    // with their batch, and put in batch order for the upload.
     std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> quadBatches_;
+    std::vector<Vertex> ordered_;
     std::vector<Batch> batches_;
+    std::vector<int> cells_;
     std::vector<Scissor> scissors_;
     std::vector<Rect> clips_;
     std::vector<int> clipScissors_;  // the scissor of each clip in force

@@ -77,13 +77,60 @@ TEST_F(RenderTest, BatchesByTextureAndSkipsWhatTheWindowDoesNotShow) {
     begin();
     for (int i = 0; i < 300; ++i) renderer_->drawQuad(a.get(), rectQuad({float(i), 0, 10, 10}));
     renderer_->drawQuad(b.get(), rectQuad({0, 100, 10, 10}));
-    renderer_->drawQuad(a.get(), rectQuad({0, 200, 10, 10}));
+    renderer_->drawQuad(a.get(), rectQuad({0, 200, 10, 10}));  // joins the first: nothing between lies under it
     renderer_->drawQuad(a.get(), rectQuad({0, 200, 10, 10}), Blend::Additive);
     renderer_->drawQuad(a.get(), rectQuad({2000, 0, 10, 10}));   // off screen
     renderer_->drawQuad(b.get(), rectQuad({-50, -50, 20, 20}));  // off screen
     end();
     EXPECT_EQ(renderer_->lastFrame().quads, 303);
-    EXPECT_EQ(renderer_->lastFrame().drawCalls, 4);
+    EXPECT_EQ(renderer_->lastFrame().drawCalls, 3);
+}
+
+TEST_F(RenderTest, AQuadJoinsAnEarlierBatchOnlyWhereNothingBetweenLiesUnderIt) {
+    // Half-clear red and green, so that the order of two quads over one another shows in their colour.
+    auto red = GlTexture::fromImage(solid(2, 2, {255, 0, 0, 160}), "red");
+    auto green = GlTexture::fromImage(solid(2, 2, {0, 255, 0, 160}), "green");
+    struct Piece {
+        GlTexture* texture;
+        Rect area;
+        bool clipped = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Piece> pieces;
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"red, green over it, red over the green",
+         {{red.get(), {0, 0, 300, 300}}, {green.get(), {200, 200, 300, 300}}, {red.get(), {400, 100, 300, 300}}},
+         3},
+        {"red, green over it, red away from the green",
+         {{red.get(), {0, 0, 300, 300}}, {green.get(), {200, 200, 300, 300}}, {red.get(), {700, 0, 300, 150}}},
+         2},
+        {"red, green, red over the first red alone",
+         {{red.get(), {0, 0, 300, 300}}, {green.get(), {600, 300, 300, 200}}, {red.get(), {100, 100, 300, 300}}},
+         2},
+        {"red, green, red in a clip",
+         {{red.get(), {0, 0, 300, 300}}, {green.get(), {600, 300, 300, 200}}, {red.get(), {100, 100, 300, 300}, true}},
+         3},
+    };
+    for (const Case& each : cases) {
+        // Drawn once with a flush after every quad, which batches nothing, and once as a frame.
+        const auto draw = [&](bool flushEach) {
+            begin({0.25F, 0.25F, {0, 0}}, {0, 0, 255, 255});
+            for (const Piece& piece : each.pieces) {
+                if (piece.clipped) renderer_->pushClip({0, 0, 1024, 500});
+                renderer_->drawQuad(piece.texture, rectQuad(piece.area));
+                if (piece.clipped) renderer_->popClip();
+                if (flushEach) renderer_->readPixels();
+            }
+            return end();
+        };
+        const Image apart = draw(true);
+        const Image batched = draw(false);
+        EXPECT_EQ(renderer_->lastFrame().drawCalls, each.drawCalls) << each.name;
+        EXPECT_EQ(batched.pixels, apart.pixels) << each.name;
+    }
 }
 
 TEST_F(RenderTest, BatchLongerThanTheIndicesReachIsDrawnWhole) {
