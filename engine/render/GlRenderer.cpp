@@ -240,14 +240,20 @@ float GlRenderer::pixelScale() const {
 }
 
 void GlRenderer::drawQuad(const Texture* texture, const Quad& quad, Blend blend) {
+    const Texture* source = texture ? texture : white_.get();
+    drawContentQuad(source, quad, blend, Content{source->contentArea(), source->contentOpaque()});
+}
+
+void GlRenderer::drawContentQuad(const Texture* texture, const Quad& quad, Blend blend, const Content& known) {
     if (!overlaps(quadBounds(quad), visible_)) return;
     if (!clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0)) return;
     const Texture* source = texture ? texture : white_.get();
     const Blending blending = blend == Blend::Additive ? Blending::Additive : Blending::Normal;
     const bool opaqueTint = blending == Blending::Normal && allOpaque(quad);
-    const Rect content = source->contentArea();
+    const Rect content = known.area;
     if (content == Rect{0, 0, 1, 1} || !cuttable(quad)) {
-        queue(source, quad, opaqueTint && source->opaque() ? Blending::Off : blending);
+        const bool opaque = source->opaque() || (content == Rect{0, 0, 1, 1} && known.opaque);
+        queue(source, quad, opaqueTint && opaque ? Blending::Off : blending);
         return;
     }
     // Only the picture's content is drawn, so its clear rest costs no fill. Filtering reaches half a texel across the
@@ -255,7 +261,7 @@ void GlRenderer::drawQuad(const Texture* texture, const Quad& quad, Blend blend)
     // half a texel inside it, with the rim blended around that.
     if (content.size.width <= 0 || content.size.height <= 0) return;
     const Rect outer = grown(content, 1, *source);
-    if (!opaqueTint || !source->contentOpaque()) {
+    if (!opaqueTint || !known.opaque) {
         Quad piece = quad;
         if (cutTo(piece, outer)) queue(source, piece, blending);
         return;

@@ -42,6 +42,7 @@ public:
     void endFrame();
 
     void drawQuad(const Texture* texture, const Quad& quad, Blend blend = Blend::Normal) override;
+    void drawContentQuad(const Texture* texture, const Quad& quad, Blend blend, const Content& content) override;
     void pushClip(const Rect& area) override;
     void popClip() override;
     Rect visibleArea() const override { return visible_; }

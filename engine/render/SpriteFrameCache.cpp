@@ -5,6 +5,8 @@
 #include "engine/base/Files.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Log.h"
+#include "engine/render/FrameGeometry.h"
+#include "engine/render/GlTexture.h"
 #include "engine/render/PropertyList.h"
 #include "engine/render/TextureCache.h"
 
@@ -12,7 +14,41 @@ namespace engine {
 
 namespace {
 
-// One frame's dictionary: "frame" "{{x,y},{w,h}}", "offset" "{x,y}", "rotated", "sourceSize" "{w,h}".
+// The part of the texture that a frame's quads sample: its rectangle, turned where the frame is.
+Rect texelsOf(const SpriteFrame& frame) {
+    const Rect& r = frame.rect;
+    return frame.rotated ? Rect{r.minX(), r.minY(), r.size.height, r.size.width} : r;
+}
+
+// What the sheet says of the frame's content ("content" "{{x,y},{w,h}}" in texture pixels, "opaque"), or else what
+// the texture's pixels show while they are in memory. False when the sheet says it wrongly.
+bool readContent(const PlistValue& entry, SpriteFrame& frame) {
+    const float width = static_cast<float>(frame.texture->width());
+    const float height = static_cast<float>(frame.texture->height());
+    if (width <= 0 || height <= 0) return true;
+    if (const PlistValue* content = entry.find("content")) {
+        const auto box = parseNumberList(content->text);
+        if (!box || box->size() != 4 || (*box)[0] < 0 || (*box)[1] < 0 || (*box)[2] < 0 || (*box)[3] < 0 ||
+            (*box)[0] + (*box)[2] > width || (*box)[1] + (*box)[3] > height) {
+            return false;
+        }
+        const PlistValue* opaque = entry.find("opaque");
+        frame.content = Content{{(*box)[0] / width, (*box)[1] / height, (*box)[2] / width, (*box)[3] / height},
+                                opaque != nullptr && opaque->isTrue()};
+        return true;
+    }
+    const auto* texture = dynamic_cast<const GlTexture*>(frame.texture.get());
+    if (const Image* image = texture ? texture->pixelsInMemory() : nullptr) {
+        if (image->width == texture->width() && image->height == texture->height() &&
+            image->pixels.size() ==
+                static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4)
+            frame.content = findContent(*image, texelsOf(frame));
+    }
+    return true;
+}
+
+// One frame's dictionary: "frame" "{{x,y},{w,h}}", "offset" "{x,y}", "rotated", "sourceSize" "{w,h}", and what
+// `readContent` reads.
 std::shared_ptr<SpriteFrame> readFrame(const std::string& name, const PlistValue& entry,
                                        const std::shared_ptr<Texture>& texture) {
     if (!entry.isDict()) return nullptr;
@@ -36,6 +72,7 @@ std::shared_ptr<SpriteFrame> readFrame(const std::string& name, const PlistValue
         if (!size || size->size() != 2 || (*size)[0] < 0 || (*size)[1] < 0) return nullptr;
         frame->originalSize = {(*size)[0], (*size)[1]};
     }
+    if (!readContent(entry, *frame)) return nullptr;
     return frame;
 }
 
