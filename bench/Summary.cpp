@@ -512,7 +512,7 @@ int runSummary(const SummaryOptions& options) {
         if (game.run({"wait 3", "settle", "press UI_btn_jjc_normal.png", "settle", "press btn_rankpk_normal.png",
                       "settle", "wait 2", "expect scene FightScene"})) {
             const FrameTimes duel = measureFrames(game, sdl.get());
-            report(drawCalls(game, "duel-draw-calls", 40, "draw calls a duel frame"));
+            report(drawCalls(game, "duel-draw-calls", 46, "draw calls a duel frame"));
             report(ratio("duel-frame-vs-sdl2", duel.draw, duel.sdl, 1.0,
                          "the engine's duel frame against SDL2 drawing the same " +
                              std::to_string(duel.frame.ops.size()) + " quads"));

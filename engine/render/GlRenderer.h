@@ -68,7 +68,7 @@ private:
     };
     /// The logical screen in cells, each holding the last batch that drew into it: a quad may join no batch before
     /// the latest one over any of its cells.
-    static constexpr int kCellsX = 32, kCellsY = 18;
+    static constexpr int kCellsX = 64, kCellsY = 36;
     struct Scissor {
         int x, y, width, height;
     };
