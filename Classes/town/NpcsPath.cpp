@@ -246,21 +246,21 @@ void NpcsPath::refreshRing() {
 }
 
 void NpcsPath::sortByDepth() {
-    std::vector<engine::Node*> characters;
-    std::vector<float> ys;
+    // The lists keep their room, so that a frame of the town allocates nothing.
+    depthNodes_.clear();
+    depthYs_.clear();
     bool sorted = true;
     for (const auto& child : characterLayer_->getChildren()) {
-        if (!ys.empty() && child->getPositionY() > ys.back()) sorted = false;
-        characters.push_back(child.get());
-        ys.push_back(child->getPositionY());
+        if (!depthYs_.empty() && child->getPositionY() > depthYs_.back()) sorted = false;
+        depthNodes_.push_back(child.get());
+        depthYs_.push_back(child->getPositionY());
     }
     if (sorted) return;
-    const auto order = rules::depthOrder(ys);
-    std::vector<std::pair<engine::Node*, int>> zs;
-    zs.reserve(order.size());
-    for (std::size_t rank = 0; rank < order.size(); ++rank)
-        zs.emplace_back(characters[order[rank]], static_cast<int>(rank));
-    characterLayer_->reorderChildren(zs);
+    rules::depthOrder(depthYs_, depthOrder_);
+    depthZs_.clear();
+    for (std::size_t rank = 0; rank < depthOrder_.size(); ++rank)
+        depthZs_.emplace_back(depthNodes_[depthOrder_[rank]], static_cast<int>(rank));
+    characterLayer_->reorderChildren(depthZs_);
 }
 
 void NpcsPath::update(float) {

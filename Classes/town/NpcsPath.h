@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/ConfigTable.h"
@@ -123,6 +124,11 @@ private:
     engine::Ref<engine::Sprite> ringEffect_;
     engine::Ref<engine::Layer> talkLayer_;
     engine::Ref<engine::Layer> characterLayer_;
+    // The depth sort's lists, kept from frame to frame.
+    std::vector<engine::Node*> depthNodes_;
+    std::vector<float> depthYs_;
+    std::vector<std::size_t> depthOrder_;
+    std::vector<std::pair<engine::Node*, int>> depthZs_;
     engine::Ref<engine::Menu> npcMenu_;
     engine::Ref<engine::ParticleSystem> trail_;
     Row sceneRow_;

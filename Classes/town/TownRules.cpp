@@ -102,10 +102,17 @@ engine::Point wanderPoint(int draw, int r1, int r2, int pick, const std::vector<
 }
 
 std::vector<std::size_t> depthOrder(const std::vector<float>& ys) {
-    std::vector<std::size_t> order(ys.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return ys[a] > ys[b]; });
+    std::vector<std::size_t> order;
+    depthOrder(ys, order);
     return order;
+}
+
+void depthOrder(const std::vector<float>& ys, std::vector<std::size_t>& order) {
+    order.resize(ys.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    // A stable sort would take a buffer each frame; the index breaks ties just as well.
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return ys[a] != ys[b] ? ys[a] > ys[b] : a < b; });
 }
 
 bool isNewcomer(int level, int gold, int storyGuide) {

@@ -107,6 +107,8 @@ engine::Point anywhere(int r1, int r2);
 
 /// Indices into `ys` from the highest on screen to the lowest; equal heights keep their order.
 std::vector<std::size_t> depthOrder(const std::vector<float>& ys);
+/// The same into `order`, whose room is kept from one call to the next.
+void depthOrder(const std::vector<float>& ys, std::vector<std::size_t>& order);
 
 /// A player who has not seen the opening: level at most 1, no gold, and the story's guide at the opening row.
 bool isNewcomer(int level, int gold, int storyGuide);

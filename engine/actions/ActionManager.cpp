@@ -15,6 +15,7 @@ void ActionManager::add(Node& target, Ref<Action> action) {
     // An action that ended may run again, from its start.
     action->running_ = true;
     action->begun_ = false;
+    ++started_;
     target.actions_.push_back(std::move(action));
     if (!target.listedForActions_) {
         target.listedForActions_ = true;

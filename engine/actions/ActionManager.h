@@ -2,6 +2,7 @@
 
 // Steps the actions of every node in the running scene, once a frame.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -23,6 +24,8 @@ public:
     Action* getByTag(const Node& target, int tag) const;
     /// The actions that the node has and that have not ended, waiting ones included.
     int count(const Node& target) const;
+    /// How many actions have been run since the manager was made: a frame that leaves it as it was started none.
+    std::uint64_t startedCount() const { return started_; }
 
     /// Steps the actions of the running nodes by `seconds`. An action's first step, when it starts, counts no time.
     void step(float seconds);
@@ -33,6 +36,7 @@ private:
     void compact(Node& target);
 
     std::vector<Node*> targets_;
+    std::uint64_t started_ = 0;
     bool stepping_ = false;
     bool targetsDirty_ = false;
 };

@@ -196,6 +196,11 @@ public:
     }
 
     void dispatch(const std::function<void(const HttpResponse&)>& deliver) override {
+        // Most frames find nothing, and even an empty deque takes memory: only a frame with answers makes one.
+        {
+            const std::scoped_lock guard(shared_->lock);
+            if (shared_->finished.empty()) return;
+        }
         std::deque<HttpResponse> ready;
         {
             const std::scoped_lock guard(shared_->lock);

@@ -1,5 +1,8 @@
 #include "engine/render/FrameGeometry.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 std::array<Point, 4> frameTexCoords(const SpriteFrame& frame, const Rect& part) {
@@ -24,6 +27,38 @@ Rect frameTrimmedBox(const SpriteFrame& frame) {
     const Size trimmed = frame.rect.size;
     return {(frame.originalSize.width - trimmed.width) / 2 + frame.offset.x,
             (frame.originalSize.height - trimmed.height) / 2 + frame.offset.y, trimmed.width, trimmed.height};
+}
+
+Content findContent(const Image& image, const Rect& texels) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(texels.minX())) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(texels.minY())) - 1);
+    const int x1 = std::min(image.width, static_cast<int>(std::ceil(texels.maxX())) + 1);
+    const int y1 = std::min(image.height, static_cast<int>(std::ceil(texels.maxY())) + 1);
+    const auto alpha = [&](int x, int y) {
+        return image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                             static_cast<std::size_t>(x)) *
+                                4 +
+                            3];
+    };
+    int minX = x1, maxX = x0 - 1, minY = y1, maxY = y0 - 1;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (alpha(x, y) == 0) continue;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX < minX) return {Rect{}, false};
+    bool opaque = true;
+    for (int y = minY; y <= maxY && opaque; ++y) {
+        for (int x = minX; x <= maxX && opaque; ++x) opaque = alpha(x, y) == 255;
+    }
+    const auto w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+    return {Rect{static_cast<float>(minX) / w, static_cast<float>(minY) / h, static_cast<float>(maxX + 1 - minX) / w,
+                 static_cast<float>(maxY + 1 - minY) / h},
+            opaque};
 }
 
 std::shared_ptr<const SpriteFrame> wholeTextureFrame(std::shared_ptr<Texture> texture) {

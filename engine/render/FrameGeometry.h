@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -14,6 +15,10 @@ std::array<Point, 4> frameTexCoords(const SpriteFrame& frame, const Rect& part);
 
 /// Where the trimmed picture lies in the untrimmed box of `originalSize`, y up.
 Rect frameTrimmedBox(const SpriteFrame& frame);
+
+/// The content of the texture's pixels `texels` (x, y, width, height from the top left) and of the ring of one
+/// texel around them, which filtering reaches: the box of what is not wholly clear, and whether all of it is opaque.
+Content findContent(const Image& image, const Rect& texels);
 
 /// A frame that covers the whole texture.
 std::shared_ptr<const SpriteFrame> wholeTextureFrame(std::shared_ptr<Texture> texture);

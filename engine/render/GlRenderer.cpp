@@ -140,7 +140,10 @@ Rect intersection(const Rect& a, const Rect& b) {
 
 GlRenderer::GlRenderer() {
     vertices_.reserve(4096 * 4);
+    ordered_.reserve(4096 * 4);
+    quadBatches_.reserve(4096);
     batches_.reserve(512);
+    cells_.assign(static_cast<std::size_t>(kCellsX * kCellsY), -1);
     scissors_.reserve(64);
     clips_.reserve(16);
     clipScissors_.reserve(16);
@@ -160,8 +163,7 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::surfaceRecreated() {
     markGlContextLost();
-    vertices_.clear();
-    batches_.clear();
+    clearQueue();
     createObjects();
 }
 
@@ -214,8 +216,7 @@ void GlRenderer::beginFrame(int windowWidth, int windowHeight, const ScreenMappi
     clips_.clear();
     clipScissors_.clear();
     scissors_.clear();
-    vertices_.clear();
-    batches_.clear();
+    clearQueue();
     appliedBlending_.reset();
     appliedScissor_ = -1;
     lastUploaded_ = nullptr;
@@ -240,20 +241,32 @@ float GlRenderer::pixelScale() const {
 }
 
 void GlRenderer::drawQuad(const Texture* texture, const Quad& quad, Blend blend) {
+    // A picture drawn off the window is asked nothing, so that it is not decoded for it.
+    if (!overlaps(quadBounds(quad), visible_)) return;
+    const Texture* source = texture ? texture : white_.get();
+    prepare(source);
+    drawContentQuad(source, quad, blend, Content{source->contentArea(), source->contentOpaque()});
+}
+
+void GlRenderer::prepare(const Texture* source) {
+    if (source == lastUploaded_) return;
+    // A picture drawn for the first time is decoded and uploaded now, not at the flush, so that a screen's first
+    // frame holds the decoded pixels of one picture at a time rather than of all of them at once.
+    lastUploaded_ = source;
+    if (auto* own = dynamic_cast<GlTexture*>(const_cast<Texture*>(source))) own->glName();
+}
+
+void GlRenderer::drawContentQuad(const Texture* texture, const Quad& quad, Blend blend, const Content& known) {
     if (!overlaps(quadBounds(quad), visible_)) return;
     if (!clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0)) return;
     const Texture* source = texture ? texture : white_.get();
-    if (source != lastUploaded_) {
-        // A picture drawn for the first time is decoded and uploaded now, not at the flush, so that a screen's first
-        // frame holds the decoded pixels of one picture at a time rather than of all of them at once.
-        lastUploaded_ = source;
-        if (auto* own = dynamic_cast<GlTexture*>(const_cast<Texture*>(source))) own->glName();
-    }
+    prepare(source);
     const Blending blending = blend == Blend::Additive ? Blending::Additive : Blending::Normal;
     const bool opaqueTint = blending == Blending::Normal && allOpaque(quad);
-    const Rect content = source->contentArea();
+    const Rect content = known.area;
     if (content == Rect{0, 0, 1, 1} || !cuttable(quad)) {
-        queue(source, quad, opaqueTint && source->opaque() ? Blending::Off : blending);
+        const bool opaque = source->opaque() || (content == Rect{0, 0, 1, 1} && known.opaque);
+        queue(source, quad, opaqueTint && opaque ? Blending::Off : blending);
         return;
     }
     // Only the picture's content is drawn, so its clear rest costs no fill. Filtering reaches half a texel across the
@@ -261,7 +274,7 @@ void GlRenderer::drawQuad(const Texture* texture, const Quad& quad, Blend blend)
     // half a texel inside it, with the rim blended around that.
     if (content.size.width <= 0 || content.size.height <= 0) return;
     const Rect outer = grown(content, 1, *source);
-    if (!opaqueTint || !source->contentOpaque()) {
+    if (!opaqueTint || !known.opaque) {
         Quad piece = quad;
         if (cutTo(piece, outer)) queue(source, piece, blending);
         return;
@@ -286,12 +299,41 @@ void GlRenderer::queue(const Texture* source, const Quad& quad, Blending blendin
     counts_.area += bounds.size.width * bounds.size.height;
     if (blending != Blending::Off) counts_.blendedArea += bounds.size.width * bounds.size.height;
     const int scissor = clipScissors_.empty() ? -1 : clipScissors_.back();
-    if (batches_.empty() || batches_.back().texture != source || batches_.back().blending != blending ||
-        batches_.back().scissor != scissor) {
-        batches_.push_back({source, blending, scissor, static_cast<std::uint32_t>(vertices_.size() / 4), 0});
+
+    // The cells that the quad's bounds touch, edges included, so that quads which share a pixel share a cell.
+    const float cellWidth = visible_.size.width / kCellsX, cellHeight = visible_.size.height / kCellsY;
+    const auto cell = [](float at, float size, int cells) {
+        return static_cast<int>(std::clamp(std::floor(at / size), 0.0F, static_cast<float>(cells - 1)));
+    };
+    const int x0 = cell(bounds.minX() - visible_.minX(), cellWidth, kCellsX);
+    const int x1 = cell(bounds.maxX() - visible_.minX(), cellWidth, kCellsX);
+    const int y0 = cell(bounds.minY() - visible_.minY(), cellHeight, kCellsY);
+    const int y1 = cell(bounds.maxY() - visible_.minY(), cellHeight, kCellsY);
+    int latest = -1;  // the last batch drawn over any of the quad's cells
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) latest = std::max(latest, cells_[static_cast<std::size_t>(y * kCellsX + x)]);
+    }
+    // The last batch of the same kind, if it comes no earlier than that; a few batches back are enough to find it.
+    constexpr int kLookBack = 64;
+    int joined = -1;
+    const int last = static_cast<int>(batches_.size()) - 1;
+    for (int b = last; b >= std::max({latest, last - kLookBack, 0}); --b) {
+        const Batch& batch = batches_[static_cast<std::size_t>(b)];
+        if (batch.texture == source && batch.blending == blending && batch.scissor == scissor) {
+            joined = b;
+            break;
+        }
+    }
+    if (joined < 0) {
+        batches_.push_back({source, blending, scissor, 0, 0});
+        joined = static_cast<int>(batches_.size()) - 1;
+    }
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) cells_[static_cast<std::size_t>(y * kCellsX + x)] = joined;
     }
     vertices_.insert(vertices_.end(), std::begin(quad.corners), std::end(quad.corners));
-    ++batches_.back().count;
+    quadBatches_.push_back(static_cast<std::uint32_t>(joined));
+    ++batches_[static_cast<std::size_t>(joined)].count;
     ++counts_.quads;
 }
 
@@ -305,11 +347,25 @@ void GlRenderer::flush() {
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    // The quads in batch order, each batch's in the order they came.
+    std::uint32_t next = 0;
+    for (Batch& batch : batches_) {
+        batch.first = next;
+        next += batch.count;
+    }
+    ordered_.resize(vertices_.size());
+    for (std::size_t q = 0; q < quadBatches_.size(); ++q) {
+        Batch& batch = batches_[quadBatches_[q]];
+        std::copy_n(vertices_.begin() + static_cast<std::ptrdiff_t>(q * 4), 4,
+                    ordered_.begin() + static_cast<std::ptrdiff_t>(batch.first) * 4);
+        ++batch.first;
+    }
+    for (Batch& batch : batches_) batch.first -= batch.count;
     // A fresh store each time, so that the driver never waits for the last frame's draws to finish with the old one.
-    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    const std::size_t bytes = ordered_.size() * sizeof(Vertex);
     vertexBufferSize_ = std::max(vertexBufferSize_, bytes);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBufferSize_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), ordered_.data());
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
@@ -351,8 +407,14 @@ void GlRenderer::flush() {
             done += quads;
         }
     }
+    clearQueue();
+}
+
+void GlRenderer::clearQueue() {
     batches_.clear();
     vertices_.clear();
+    quadBatches_.clear();
+    std::fill(cells_.begin(), cells_.end(), -1);
 }
 
 void GlRenderer::pointAttributesAt(std::uint32_t firstQuad) {

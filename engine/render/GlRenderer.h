@@ -42,6 +42,7 @@ public:
     void endFrame();
 
     void drawQuad(const Texture* texture, const Quad& quad, Blend blend = Blend::Normal) override;
+    void drawContentQuad(const Texture* texture, const Quad& quad, Blend blend, const Content& content) override;
     void pushClip(const Rect& area) override;
     void popClip() override;
     Rect visibleArea() const override { return visible_; }
@@ -56,7 +57,8 @@ public:
 
 private:
     enum class Blending : std::uint8_t { Off, Normal, Additive };
-    /// Quads in a row that share their texture, blending and clip.
+    /// Quads that share their texture, blending and clip, drawn with one call. A quad joins an earlier batch when
+    /// nothing queued after that batch covers any of its place, so that what lies over what never changes.
     struct Batch {
         const Texture* texture;
         Blending blending;
@@ -64,6 +66,9 @@ private:
         std::uint32_t first;
         std::uint32_t count;
     };
+    /// The logical screen in cells, each holding the last batch that drew into it: a quad may join no batch before
+    /// the latest one over any of its cells.
+    static constexpr int kCellsX = 64, kCellsY = 36;
     struct Scissor {
         int x, y, width, height;
     };
@@ -71,14 +76,21 @@ private:
     void createObjects();
     /// Adds a quad to the batch of its texture, blending and clip.
     void queue(const Texture* source, const Quad& quad, Blending blending);
+    /// Decodes and uploads `source` if it is not the texture of the quad before.
+    void prepare(const Texture* source);
     /// Uploads the frame's quads at once and draws them batch by batch.
     void flush();
+    void clearQueue();
     void applyScissor(int index);
     void pointAttributesAt(std::uint32_t firstQuad);
 
-    // The frame is recorded and drawn at its end, which lets one upload carry all of it.
+    // The frame is recorded and drawn at its end, which lets one upload carry all of it. Quads are kept as they come
+    // with their batch, and put in batch order for the upload.
     std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> quadBatches_;
+    std::vector<Vertex> ordered_;
     std::vector<Batch> batches_;
+    std::vector<int> cells_;
     std::vector<Scissor> scissors_;
     std::vector<Rect> clips_;
     std::vector<int> clipScissors_;  // the scissor of each clip in force

@@ -43,6 +43,8 @@ public:
     bool contentOpaque() const override;
     const std::string& source() const override { return source_; }
 
+    /// The decoded pixels while they are in memory (a file's until their first upload), else null.
+    const Image* pixelsInMemory() const { return image_.pixels.empty() ? nullptr : &image_; }
     /// The GL texture, uploaded first where needed; 0 when the pixels cannot be had. Needs a current context.
     unsigned glName();
     /// The pixels of a texture kept in memory; call `touch` after changing them. As they may change, the whole

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -30,6 +31,15 @@ public:
     virtual const std::string& source() const = 0;
 };
 
+/// What a renderer needs to know of a picture to draw less of it: the part that is not wholly clear, in texture
+/// coordinates (0..1, v down), empty when every pixel is clear; and whether every pixel of that part is opaque, so
+/// that it can be drawn without blending.
+struct Content {
+    Rect area{0, 0, 1, 1};
+    bool opaque = false;
+    bool operator==(const Content&) const = default;
+};
+
 /// A rectangle of a texture, as a sheet names it.
 struct SpriteFrame {
     std::shared_ptr<Texture> texture;
@@ -42,6 +52,9 @@ struct SpriteFrame {
     Size originalSize;
     /// The sheet's name for the frame, or the path of an image file shown whole: what tools and logs call it.
     std::string name;
+    /// The frame's own content, found once for the sheet; unknown for a frame given by hand, whose quads are cut to
+    /// their texture's content instead.
+    std::optional<Content> content;
 };
 
 struct Vertex {
@@ -72,6 +85,11 @@ public:
 
     /// Queues a quad; a null texture draws plain colour. Quads with the same texture and blend are drawn together.
     virtual void drawQuad(const Texture* texture, const Quad& quad, Blend blend = Blend::Normal) = 0;
+    /// The same for a quad that shows only a part of its texture whose content is known, such as a frame of a sheet.
+    virtual void drawContentQuad(const Texture* texture, const Quad& quad, Blend blend, const Content& content) {
+        (void)content;
+        drawQuad(texture, quad, blend);
+    }
     /// Clips what follows to `area` of the logical screen, within any clip already in force.
     virtual void pushClip(const Rect& area) = 0;
     virtual void popClip() = 0;

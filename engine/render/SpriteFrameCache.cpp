@@ -1,10 +1,14 @@
 #include "engine/render/SpriteFrameCache.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/base/Files.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Log.h"
+#include "engine/render/FrameGeometry.h"
+#include "engine/render/GlTexture.h"
+#include "engine/render/Image.h"
 #include "engine/render/PropertyList.h"
 #include "engine/render/TextureCache.h"
 
@@ -12,9 +16,62 @@ namespace engine {
 
 namespace {
 
-// One frame's dictionary: "frame" "{{x,y},{w,h}}", "offset" "{x,y}", "rotated", "sourceSize" "{w,h}".
+// The part of the texture that a frame's quads sample: its rectangle, turned where the frame is.
+Rect texelsOf(const SpriteFrame& frame) {
+    const Rect& r = frame.rect;
+    return frame.rotated ? Rect{r.minX(), r.minY(), r.size.height, r.size.width} : r;
+}
+
+// What the sheet says of the frame's content ("content" "{{x,y},{w,h}}" in texture pixels, "opaque"), or else what
+// the sheet's `pixels` show, where there are any. False when the sheet says it wrongly.
+bool readContent(const PlistValue& entry, SpriteFrame& frame, const Image* pixels) {
+    const float width = static_cast<float>(frame.texture->width());
+    const float height = static_cast<float>(frame.texture->height());
+    if (width <= 0 || height <= 0) return true;
+    if (const PlistValue* content = entry.find("content")) {
+        const auto box = parseNumberList(content->text);
+        if (!box || box->size() != 4 || (*box)[0] < 0 || (*box)[1] < 0 || (*box)[2] < 0 || (*box)[3] < 0 ||
+            (*box)[0] + (*box)[2] > width || (*box)[1] + (*box)[3] > height) {
+            return false;
+        }
+        const PlistValue* opaque = entry.find("opaque");
+        frame.content = Content{{(*box)[0] / width, (*box)[1] / height, (*box)[2] / width, (*box)[3] / height},
+                                opaque != nullptr && opaque->isTrue()};
+        return true;
+    }
+    if (pixels != nullptr && pixels->width == frame.texture->width() && pixels->height == frame.texture->height() &&
+        pixels->pixels.size() == static_cast<std::size_t>(pixels->width) * static_cast<std::size_t>(pixels->height) * 4)
+        frame.content = findContent(*pixels, texelsOf(frame));
+    return true;
+}
+
+// The pixels that the frames of a sheet are measured on when the sheet does not say their content: those in memory,
+// or else the picture decoded once for the purpose and let go with the sheet's reading. Empty when every frame says.
+struct SheetPixels {
+    const Image* image = nullptr;
+    std::optional<Image> decoded;
+};
+
+SheetPixels pixelsToMeasure(const PlistValue& frames, const std::shared_ptr<Texture>& texture) {
+    SheetPixels pixels;
+    const bool told = std::all_of(frames.members.begin(), frames.members.end(), [](const auto& member) {
+        return !member.value.isDict() || member.value.find("content") != nullptr;
+    });
+    if (told) return pixels;
+    const auto* own = dynamic_cast<const GlTexture*>(texture.get());
+    if (own == nullptr) return pixels;
+    pixels.image = own->pixelsInMemory();
+    if (pixels.image == nullptr) {
+        pixels.decoded = loadImage(own->source());
+        if (pixels.decoded) pixels.image = &*pixels.decoded;
+    }
+    return pixels;
+}
+
+// One frame's dictionary: "frame" "{{x,y},{w,h}}", "offset" "{x,y}", "rotated", "sourceSize" "{w,h}", and what
+// `readContent` reads.
 std::shared_ptr<SpriteFrame> readFrame(const std::string& name, const PlistValue& entry,
-                                       const std::shared_ptr<Texture>& texture) {
+                                       const std::shared_ptr<Texture>& texture, const Image* pixels) {
     if (!entry.isDict()) return nullptr;
     const PlistValue* rect = entry.find("frame");
     if (!rect) return nullptr;
@@ -36,6 +93,7 @@ std::shared_ptr<SpriteFrame> readFrame(const std::string& name, const PlistValue
         if (!size || size->size() != 2 || (*size)[0] < 0 || (*size)[1] < 0) return nullptr;
         frame->originalSize = {(*size)[0], (*size)[1]};
     }
+    if (!readContent(entry, *frame, pixels)) return nullptr;
     return frame;
 }
 
@@ -78,8 +136,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetPath) {
     if (!texture) return false;  // the texture cache has said why
 
     Sheet sheet;
+    const SheetPixels pixels = pixelsToMeasure(*frames, texture);
     for (const auto& [name, entry] : frames->members) {
-        auto frame = readFrame(name, entry, texture);
+        auto frame = readFrame(name, entry, texture, pixels.image);
         if (!frame) {
             logMessage("bad sheet: ", sheetPath, ": frame ", name);
             return false;

@@ -13,7 +13,9 @@
 namespace engine {
 
 /// A sheet is an XML property list beside its texture: `frames` maps each name to `frame` "{{x,y},{w,h}}", `offset`
-/// "{x,y}", `rotated` and `sourceSize` "{w,h}", and `metadata` names the `textureFileName`.
+/// "{x,y}", `rotated` and `sourceSize` "{w,h}", and `metadata` names the `textureFileName`. A frame may say what of
+/// it is not clear, `content` "{{x,y},{w,h}}" in texture pixels, and whether that is `opaque`; where it does not,
+/// that is found from the texture's pixels as the sheet loads. Sprites draw no more of a frame than that.
 ///
 /// Several sheets may supply one name; the last one added is used, and unloading a sheet takes away only its own
 /// entries, so the name stays while another loaded sheet supplies it.

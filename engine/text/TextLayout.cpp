@@ -43,6 +43,23 @@ struct Line {
     float width = 0;  // without blanks at its end
 };
 
+// The lines of a layout, kept with their room from one layout to the next, so that a label whose text changes as
+// the game runs (a countdown) lays out without taking memory.
+struct Lines {
+    std::vector<Line> lines;
+    std::size_t count = 0;
+
+    void clear() { count = 0; }
+    Line& add() {
+        if (count == lines.size()) lines.emplace_back();
+        Line& line = lines[count++];
+        line.glyphs.clear();
+        line.width = 0;
+        return line;
+    }
+    Line& operator[](std::size_t i) { return lines[i]; }
+};
+
 void measure(Line& line) {
     line.width = 0;
     for (auto it = line.glyphs.rbegin(); it != line.glyphs.rend(); ++it) {
@@ -55,8 +72,9 @@ void measure(Line& line) {
 
 // Greedy wrapping: a line takes characters until the next would pass `maxWidth`, then breaks at the last chance,
 // which is after a blank or on either side of a CJK character, or else just before that character.
-void wrapParagraph(const Font& font, float size, std::string_view paragraph, float maxWidth, std::vector<Line>& lines) {
-    Line line;
+void wrapParagraph(const Font& font, float size, std::string_view paragraph, float maxWidth, Lines& lines) {
+    std::size_t current = lines.count;
+    lines.add();
     float pen = 0;
     std::size_t lastBreak = 0;     // glyphs to keep when breaking; 0: no chance yet
     std::size_t earlierBreak = 0;  // the chance before that one
@@ -66,42 +84,43 @@ void wrapParagraph(const Font& font, float size, std::string_view paragraph, flo
         lastBreak = at;
     };
     auto startLine = [&](std::size_t keep) {
-        Line next;
-        next.glyphs.assign(line.glyphs.begin() + static_cast<std::ptrdiff_t>(keep), line.glyphs.end());
-        line.glyphs.resize(keep);
-        measure(line);
-        lines.push_back(std::move(line));
+        const std::size_t next = lines.count;
+        lines.add();  // may move the lines: they are reached by index
+        std::vector<Placed>& from = lines[current].glyphs;
+        std::vector<Placed>& to = lines[next].glyphs;
         // The blanks at which a line broke stay behind on it.
-        std::size_t skip = 0;
-        while (skip < next.glyphs.size() && isBlank(next.glyphs[skip].code)) ++skip;
-        next.glyphs.erase(next.glyphs.begin(), next.glyphs.begin() + static_cast<std::ptrdiff_t>(skip));
+        std::size_t skip = keep;
+        while (skip < from.size() && isBlank(from[skip].code)) ++skip;
+        to.assign(from.begin() + static_cast<std::ptrdiff_t>(skip), from.end());
+        from.resize(keep);
+        measure(lines[current]);
         pen = 0;
-        for (Placed& glyph : next.glyphs) {
+        for (Placed& glyph : to) {
             glyph.x = pen;
             pen += glyph.advance;
         }
-        line = std::move(next);
+        current = next;
         lastBreak = earlierBreak = 0;
     };
     while (!paragraph.empty()) {
         const char32_t code = takeCodePoint(paragraph);
         if (code < 0x20 && code != U'\t') continue;  // other control characters draw nothing
         const float advance = font.advance(code == U'\t' ? U' ' : code, size);
+        std::vector<Placed>& glyphs = lines[current].glyphs;
         const bool mayBreakBefore =
-            isCjk(code) && !closesPhrase(code) && !line.glyphs.empty() && !opensPhrase(line.glyphs.back().code);
-        if (mayBreakBefore) chance(line.glyphs.size());
-        if (maxWidth > 0 && !line.glyphs.empty() && pen + advance > maxWidth && !isBlank(code)) {
+            isCjk(code) && !closesPhrase(code) && !glyphs.empty() && !opensPhrase(glyphs.back().code);
+        if (mayBreakBefore) chance(glyphs.size());
+        if (maxWidth > 0 && !glyphs.empty() && pen + advance > maxWidth && !isBlank(code)) {
             // Closing punctuation takes the character before it down to the next line.
             std::size_t at = lastBreak;
-            if (closesPhrase(code) && at == line.glyphs.size()) at = earlierBreak;
-            startLine(at > 0 ? at : line.glyphs.size());
+            if (closesPhrase(code) && at == glyphs.size()) at = earlierBreak;
+            startLine(at > 0 ? at : glyphs.size());
         }
-        line.glyphs.push_back({code, pen, advance});
+        lines[current].glyphs.push_back({code, pen, advance});
         pen += advance;
-        if (isBlank(code) || (isCjk(code) && !opensPhrase(code))) chance(line.glyphs.size());
+        if (isBlank(code) || (isCjk(code) && !opensPhrase(code))) chance(lines[current].glyphs.size());
     }
-    measure(line);
-    lines.push_back(std::move(line));
+    measure(lines[current]);
 }
 
 }  // namespace
@@ -109,7 +128,15 @@ void wrapParagraph(const Font& font, float size, std::string_view paragraph, flo
 TextLayout layoutText(const Font& font, float fontSize, std::string_view text, Size dimensions, TextAlign horizontal,
                       VerticalAlign vertical) {
     TextLayout layout;
-    std::vector<Line> lines;
+    layoutText(layout, font, fontSize, text, dimensions, horizontal, vertical);
+    return layout;
+}
+
+void layoutText(TextLayout& layout, const Font& font, float fontSize, std::string_view text, Size dimensions,
+                TextAlign horizontal, VerticalAlign vertical) {
+    thread_local Lines lines;
+    lines.clear();
+    layout.glyphs.clear();
     if (!text.empty()) {
         std::size_t start = 0;
         while (true) {
@@ -122,9 +149,9 @@ TextLayout layoutText(const Font& font, float fontSize, std::string_view text, S
     }
     const float lineHeight = font.lineHeight(fontSize);
     float textWidth = 0;
-    for (const Line& line : lines) textWidth = std::max(textWidth, line.width);
-    layout.lineCount = static_cast<int>(lines.size());
-    layout.textSize = {textWidth, lineHeight * static_cast<float>(lines.size())};
+    for (std::size_t i = 0; i < lines.count; ++i) textWidth = std::max(textWidth, lines[i].width);
+    layout.lineCount = static_cast<int>(lines.count);
+    layout.textSize = {textWidth, lineHeight * static_cast<float>(lines.count)};
     layout.boxSize = {dimensions.width > 0 ? dimensions.width : textWidth,
                       dimensions.height > 0 ? dimensions.height : layout.textSize.height};
 
@@ -134,7 +161,7 @@ TextLayout layoutText(const Font& font, float fontSize, std::string_view text, S
     if (vertical == VerticalAlign::Bottom) top -= spare;
     const float ascender = font.ascender(fontSize);
     const bool fixedHeight = dimensions.height > 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < lines.count; ++i) {
         const float lineTop = top - lineHeight * static_cast<float>(i);
         if (fixedHeight && (lineTop - lineHeight >= layout.boxSize.height || lineTop <= 0)) continue;
         const float baseline = lineTop - ascender;
@@ -146,7 +173,6 @@ TextLayout layoutText(const Font& font, float fontSize, std::string_view text, S
             layout.glyphs.push_back({glyph.code, {x + glyph.x, baseline}});
         }
     }
-    return layout;
 }
 
 }  // namespace engine

@@ -32,5 +32,8 @@ struct TextLayout {
 /// of a line count. Glyphs that fall wholly outside a box of fixed height are left out.
 TextLayout layoutText(const Font& font, float fontSize, std::string_view text, Size dimensions, TextAlign horizontal,
                       VerticalAlign vertical);
+/// The same into `layout`, which keeps its room: a text that changes without growing lays out without allocating.
+void layoutText(TextLayout& layout, const Font& font, float fontSize, std::string_view text, Size dimensions,
+                TextAlign horizontal, VerticalAlign vertical);
 
 }  // namespace engine

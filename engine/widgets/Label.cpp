@@ -91,9 +91,11 @@ void Label::setVerticalAlignment(VerticalAlign align) {
 
 void Label::relayout() {
     if (font_ && fontSize_ > 0) {
-        layout_ = layoutText(*font_, fontSize_, text_, dimensions_, horizontal_, vertical_);
+        layoutText(layout_, *font_, fontSize_, text_, dimensions_, horizontal_, vertical_);
     } else {
-        layout_ = {};
+        layout_.glyphs.clear();
+        layout_.textSize = {};
+        layout_.lineCount = 0;
         layout_.boxSize = dimensions_;
     }
     setContentSize(layout_.boxSize);

@@ -70,7 +70,12 @@ void Sprite::draw(Renderer& renderer, const Transform& world, std::uint8_t opaci
     }
     const std::array<Point, 4> corners = {Point{trimmed.minX(), trimmed.minY()}, Point{trimmed.maxX(), trimmed.minY()},
                                           Point{trimmed.minX(), trimmed.maxY()}, Point{trimmed.maxX(), trimmed.maxY()}};
-    renderer.drawQuad(frame_->texture.get(), makeQuad(world, corners, uv, tint(getColor(), opacity)), blend_);
+    const Quad quad = makeQuad(world, corners, uv, tint(getColor(), opacity));
+    if (frame_->content) {
+        renderer.drawContentQuad(frame_->texture.get(), quad, blend_, *frame_->content);
+    } else {
+        renderer.drawQuad(frame_->texture.get(), quad, blend_);
+    }
 }
 
 }  // namespace engine

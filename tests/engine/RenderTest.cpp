@@ -1,6 +1,7 @@
 #include <turbojpeg.h>
 
 #include "RenderFixture.h"
+#include "engine/render/FrameGeometry.h"
 #include "engine/render/GlTexture.h"
 #include "engine/render/TextureCache.h"
 
@@ -77,13 +78,60 @@ TEST_F(RenderTest, BatchesByTextureAndSkipsWhatTheWindowDoesNotShow) {
     begin();
     for (int i = 0; i < 300; ++i) renderer_->drawQuad(a.get(), rectQuad({float(i), 0, 10, 10}));
     renderer_->drawQuad(b.get(), rectQuad({0, 100, 10, 10}));
-    renderer_->drawQuad(a.get(), rectQuad({0, 200, 10, 10}));
+    renderer_->drawQuad(a.get(), rectQuad({0, 200, 10, 10}));  // joins the first: nothing between lies under it
     renderer_->drawQuad(a.get(), rectQuad({0, 200, 10, 10}), Blend::Additive);
     renderer_->drawQuad(a.get(), rectQuad({2000, 0, 10, 10}));   // off screen
     renderer_->drawQuad(b.get(), rectQuad({-50, -50, 20, 20}));  // off screen
     end();
     EXPECT_EQ(renderer_->lastFrame().quads, 303);
-    EXPECT_EQ(renderer_->lastFrame().drawCalls, 4);
+    EXPECT_EQ(renderer_->lastFrame().drawCalls, 3);
+}
+
+TEST_F(RenderTest, AQuadJoinsAnEarlierBatchOnlyWhereNothingBetweenLiesUnderIt) {
+    // Half-clear red and green, so that the order of two quads over one another shows in their colour.
+    auto red = GlTexture::fromImage(solid(2, 2, {255, 0, 0, 160}), "red");
+    auto green = GlTexture::fromImage(solid(2, 2, {0, 255, 0, 160}), "green");
+    struct Piece {
+        GlTexture* texture;
+        Rect area;
+        bool clipped = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Piece> pieces;
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"red, green over it, red over the green",
+         {{red.get(), {0, 0, 300, 300}}, {green.get(), {200, 200, 300, 300}}, {red.get(), {400, 100, 300, 300}}},
+         3},
+        {"red, green over it, red away from the green",
+         {{red.get(), {0, 0, 300, 300}}, {green.get(), {200, 200, 300, 300}}, {red.get(), {700, 0, 300, 150}}},
+         2},
+        {"red, green, red over the first red alone",
+         {{red.get(), {0, 0, 300, 300}}, {green.get(), {600, 300, 300, 200}}, {red.get(), {100, 100, 300, 300}}},
+         2},
+        {"red, green, red in a clip",
+         {{red.get(), {0, 0, 300, 300}}, {green.get(), {600, 300, 300, 200}}, {red.get(), {100, 100, 300, 300}, true}},
+         3},
+    };
+    for (const Case& each : cases) {
+        // Drawn once with a flush after every quad, which batches nothing, and once as a frame.
+        const auto draw = [&](bool flushEach) {
+            begin({0.25F, 0.25F, {0, 0}}, {0, 0, 255, 255});
+            for (const Piece& piece : each.pieces) {
+                if (piece.clipped) renderer_->pushClip({0, 0, 1024, 500});
+                renderer_->drawQuad(piece.texture, rectQuad(piece.area));
+                if (piece.clipped) renderer_->popClip();
+                if (flushEach) renderer_->readPixels();
+            }
+            return end();
+        };
+        const Image apart = draw(true);
+        const Image batched = draw(false);
+        EXPECT_EQ(renderer_->lastFrame().drawCalls, each.drawCalls) << each.name;
+        EXPECT_EQ(batched.pixels, apart.pixels) << each.name;
+    }
 }
 
 TEST_F(RenderTest, BatchLongerThanTheIndicesReachIsDrawnWhole) {
@@ -158,6 +206,55 @@ TEST_F(RenderTest, ClearPartsOfAPictureCostNoFillAndOpaqueContentNoBlending) {
     EXPECT_NEAR(after.blendedArea, 470 * skyTexel * 1.5F + 300 * mistTexel * 9, 1);
     EXPECT_NEAR(before.area, 470 * 545 + 300 * 530 + 200 * 576, 1);
     EXPECT_EQ(before.blendedArea, before.area);
+}
+
+TEST_F(RenderTest, AFramesQuadIsCutToTheFramesOwnContent) {
+    // Two frames of 16 x 16 with two clear columns between them: a figure, opaque amid clear pixels, and an opaque
+    // tile. The texture as a whole has clear pixels in the box of its content, so only each frame's own content lets
+    // them draw less.
+    Image image = solid(34, 16, {40, 160, 80, 255});
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 18; ++x) {
+            if (x < 4 || x >= 12 || y < 3 || y >= 13) image.pixels[(static_cast<std::size_t>(y) * 34 + x) * 4 + 3] = 0;
+        }
+    }
+    image.opaque = false;
+    const auto cut = GlTexture::fromImage(image, "cut");
+    const auto whole = GlTexture::fromImage(image, "whole");
+    whole->image();  // handed out for writing: its content is all of it from now on
+    const Content figure = findContent(image, {0, 0, 16, 16});
+    const Content tile = findContent(image, {18, 0, 16, 16});
+    ASSERT_TRUE(figure.opaque && tile.opaque);
+    // Each frame enlarged by an odd factor, so that the filtered edges show.
+    const auto frameQuad = [](const Rect& area, float x0) {
+        Quad quad = rectQuad(area);
+        for (int i : {0, 2}) quad.corners[i].u = x0 / 34;
+        for (int i : {1, 3}) quad.corners[i].u = (x0 + 16) / 34;
+        return quad;
+    };
+    const Quad left = frameQuad({20, 20, 470, 530}, 0), right = frameQuad({520, 20, 470, 530}, 18);
+    begin({0.25F, 0.25F, {0, 0}}, {0, 0, 255, 255});
+    renderer_->drawQuad(whole.get(), left);
+    renderer_->drawQuad(whole.get(), right);
+    const Image before = end();
+    const FrameCounts wholeCounts = renderer_->lastFrame();
+    begin({0.25F, 0.25F, {0, 0}}, {0, 0, 255, 255});
+    renderer_->drawContentQuad(cut.get(), left, Blend::Normal, figure);
+    renderer_->drawContentQuad(cut.get(), right, Blend::Normal, tile);
+    const Image after = end();
+    const FrameCounts cutCounts = renderer_->lastFrame();
+
+    int differing = 0;
+    for (int y = 0; y < after.height; ++y) {
+        for (int x = 0; x < after.width; ++x) differing += near(pixel(after, x, y), pixel(before, x, y), 1) ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(near(pixel(after, 60, 70), {40, 160, 80, 255}));
+    // The figure is drawn to its content and a texel around it; of both, only rims of a texel and a half blend.
+    const float texelX = 470.0F / 16, texelY = 530.0F / 16;
+    EXPECT_NEAR(cutCounts.area, 10 * texelX * 12 * texelY + 470 * 530, 1);
+    EXPECT_LT(cutCounts.blendedArea, 0.3F * cutCounts.area);
+    EXPECT_EQ(wholeCounts.blendedArea, wholeCounts.area);
 }
 
 TEST_F(RenderTest, OpaquePicturesAreDrawnWithoutBlending) {

@@ -13,6 +13,7 @@ struct FrameEntry {
     std::string offset = "{0,0}";
     bool rotated = false;
     std::string sourceSize;
+    std::string more;  // further keys, as they stand
 };
 
 std::string sheetXml(const std::vector<FrameEntry>& frames, const std::string& texture) {
@@ -22,8 +23,8 @@ std::string sheetXml(const std::vector<FrameEntry>& frames, const std::string& t
         xml += "<key>" + f.name + "</key>\n<dict>\n<key>frame</key><string>" + f.frame +
                "</string>\n<key>offset</key><string>" + f.offset + "</string>\n<key>rotated</key>" +
                (f.rotated ? "<true/>" : "<false/>") + "\n<key>sourceColorRect</key><string>{{0,0},{1,1}}</string>\n" +
-               "<key>sourceSize</key><string>" + (f.sourceSize.empty() ? "{1,1}" : f.sourceSize) +
-               "</string>\n</dict>\n";
+               "<key>sourceSize</key><string>" + (f.sourceSize.empty() ? "{1,1}" : f.sourceSize) + "</string>\n" +
+               f.more + "</dict>\n";
     }
     xml +=
         "</dict>\n<key>metadata</key>\n<dict>\n<key>format</key><integer>2</integer>\n<key>textureFileName</key>"
@@ -125,6 +126,51 @@ TEST_F(SheetTest, FramesKeepTheirTextureThroughAPurge) {
     EXPECT_EQ(frame("b.png")->texture, held->texture);
 }
 
+TEST_F(SheetTest, EachFrameKnowsItsContentAndWhetherItIsOpaque) {
+    // A 64 x 32 texture: a figure of 8 x 8 opaque pixels amid clear ones, an opaque tile and a clear corner.
+    Image image = solid(64, 32, {0, 0, 0, 0});
+    const auto paint = [&](int x0, int y0, int width, int height, std::uint8_t alpha) {
+        for (int y = y0; y < y0 + height; ++y) {
+            for (int x = x0; x < x0 + width; ++x) {
+                std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)) * 4];
+                p[0] = 200, p[1] = 100, p[2] = 50, p[3] = alpha;
+            }
+        }
+    };
+    paint(6, 8, 8, 8, 255);
+    paint(32, 0, 16, 16, 255);
+    paint(20, 20, 4, 4, 128);
+    folder.writePng("parts.png", image);
+    const std::string sheet =
+        writeSheet("parts.plist",
+                   {{"figure.png", "{{2,4},{16,16}}"},
+                    {"tile.png", "{{32,0},{16,16}}"},
+                    {"mist.png", "{{18,18},{8,8}}"},
+                    {"clear.png", "{{50,20},{10,10}}"},
+                    // What the sheet says is taken as it stands.
+                    {"told.png", "{{32,16},{8,8}}", "{0,0}", false, "",
+                     "<key>content</key><string>{{34,18},{2,2}}</string><key>opaque</key><true/>"}},
+                   "parts.png");
+    ASSERT_TRUE(cache.addSpriteFramesWithFile(sheet));
+    const auto texels = [](float x, float y, float width, float height) {
+        return Rect{x / 64, y / 32, width / 64, height / 32};
+    };
+    const struct {
+        const char* name;
+        Content content;
+    } cases[] = {
+        {"figure.png", {texels(6, 8, 8, 8), true}},  {"tile.png", {texels(32, 0, 16, 16), true}},
+        {"mist.png", {texels(20, 20, 4, 4), false}}, {"clear.png", {Rect{}, false}},
+        {"told.png", {texels(34, 18, 2, 2), true}},
+    };
+    for (const auto& c : cases) {
+        const auto f = frame(c.name);
+        ASSERT_TRUE(f && f->content) << c.name;
+        EXPECT_EQ(f->content->area, c.content.area) << c.name;
+        EXPECT_EQ(f->content->opaque, c.content.opaque) << c.name;
+    }
+}
+
 TEST_F(SheetTest, BrokenSheetsLoadNothingAndSayItOnce) {
     const std::string good = sheetXml({{"a.png", "{{0,0},{4,4}}"}}, "sheet.png");
     const struct {
@@ -136,6 +182,9 @@ TEST_F(SheetTest, BrokenSheetsLoadNothingAndSayItOnce) {
         {"no-texture.plist", sheetXml({{"a.png", "{{0,0},{4,4}}"}}, "absent.png")},
         {"bad-rect.plist", sheetXml({{"a.png", "{{0,0},{4}}"}}, "sheet.png")},
         {"words.plist", sheetXml({{"a.png", "{{zero,0},{4,4}}"}}, "sheet.png")},
+        {"content-outside.plist",
+         sheetXml({{"a.png", "{{0,0},{4,4}}", "{0,0}", false, "", "<key>content</key><string>{{60,0},{8,8}}</string>"}},
+                  "sheet.png")},
         {"not-a-sheet.plist", "<plist version=\"1.0\"><array><string>x</string></array></plist>"},
     };
     for (const auto& c : cases) {

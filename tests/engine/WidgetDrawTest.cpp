@@ -316,7 +316,7 @@ TEST_F(WidgetDrawTest, FrameStatsShowTheLastFramesDrawCalls) {
     ASSERT_TRUE(stats);
     auto root = Node::create();
     for (int i = 0; i < 3; ++i) {
-        // Three textures: three draw calls.
+        // Three pictures of their own, one draw call each, and plain squares that nothing covers, one call for all.
         auto layer = ColorLayer::create({255, 255, 255, 255}, 10, 10);
         layer->setPosition(static_cast<float>(500 + 20 * i), 300);
         root->addChild(layer);
@@ -328,7 +328,7 @@ TEST_F(WidgetDrawTest, FrameStatsShowTheLastFramesDrawCalls) {
     begin({1, 1, {0, 0}});
     stats->visit(*renderer_, Transform{}, 255);
     const Image frame = end();
-    EXPECT_EQ(stats->line(0), "6");
+    EXPECT_EQ(stats->line(0), "4");
     EXPECT_GT(lit(frame, {0, 0, 120, 60}), 50);
     EXPECT_FALSE(FrameStats::create("absent.ttf"));
 }

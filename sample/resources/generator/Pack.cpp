@@ -207,7 +207,7 @@ private:
             Animation animation{id + clip.suffix, clip.delay, {}};
             for (int i = 0; i < clip.frames; ++i) {
                 Frame frame{id + letter + " (" + std::to_string(frames.size() + 1) + ").png",
-                            std::make_unique<Canvas>(width, height)};
+                            std::make_unique<Canvas>(width, height), true};
                 cairo_t* cr = frame.canvas->cr();
                 cairo_translate(cr, width * (letter[0] == 'z' ? 0.45 : 0.5), height - 4);
                 drawFigure(cr, costume, clip.motion, static_cast<double>(i) / clip.frames, unit);
@@ -260,7 +260,7 @@ private:
                 Animation animation{mount.id + clip.suffix, clip.delay, {}};
                 for (int i = 0; i < clip.count; ++i) {
                     Frame frame{mount.id + "s (" + std::to_string(frames.size() + 1) + ").png",
-                                std::make_unique<Canvas>(kMountWidth, kMountHeight)};
+                                std::make_unique<Canvas>(kMountWidth, kMountHeight), true};
                     cairo_translate(frame.canvas->cr(), kMountWidth * 0.55 - 6, kMountHeight - 4);
                     drawMount(frame.canvas->cr(), mount, static_cast<double>(i) / clip.count, clip.running);
                     animation.frames.push_back(frame.name);
