@@ -8,6 +8,7 @@
 #include "core/Format.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/VUser.h"
 #include "core/Widgets.h"
 #include "engine/base/Strings.h"
@@ -293,7 +294,7 @@ void HotelPopupScene::onGoldGuest(JsonReader& answer) {
     }
     if (!answer.ok()) return;
 
-    ++goldGuests_;
+    goldGuests_ = sat::add(goldGuests_, 1);
     showGoldGuestsLeft();
     if (!reward) return;
     if (infoBar() != nullptr) infoBar()->updateInfo();
