@@ -320,7 +320,8 @@ void HotelPopupScene::onGoldGuest(JsonReader& answer) {
 void HotelPopupScene::showGoldGuestsLeft() {
     const DataManager& data = dataManager();
     const int vip = data.user ? engine::toInt(data.user->getVIP()) : 0;
-    const std::string allowance = data.getConfig(Table::Param, kAllowanceRow).text("param_" + std::to_string(vip + 2));
+    const std::string allowance =
+        data.getConfig(Table::Param, kAllowanceRow).text("param_" + std::to_string(std::int64_t{vip} + 2));
     goldGuestsLabel_->setString(hotel::guestsLeft(allowance, goldGuests_));
 }
 
