@@ -511,7 +511,7 @@ void StonePopupScene::onStoneInfo(JsonReader& answer) {
     stones_.clear();
     for (Stone& stone : stones) stones_.load(std::move(stone));
     if (made) {
-        freeMakes_ = std::max(0, kFreeMakesEachDay - *made);
+        freeMakes_ = std::max(0, sat::sub(kFreeMakesEachDay, *made));
         showFreeMakes();
     }
     inlay_->setMatters(std::move(matters));
