@@ -413,9 +413,10 @@ std::vector<ExtremeCase> extremeCasesOf(const std::vector<Exchange>& exchanges) 
 /// extreme cases left until the test has handed them to the screen.
 class Feed {
 public:
-    /// With `previous`, the visit before `block` is played first.
+    /// With `previous`, the visit before `block` is played first, and a held exchange's cases go with the first
+    /// request of its method, should the replay ask for that answer in another place of the record.
     Feed(const std::vector<Exchange>& exchanges, std::size_t block, std::vector<std::size_t> held, bool previous)
-        : exchanges_(exchanges), held_(std::move(held)) {
+        : exchanges_(exchanges), held_(std::move(held)), byMethod_(previous) {
         for (std::size_t i = 0; i < exchanges.size(); ++i) {
             const std::size_t at = exchanges[i].block;
             if (at == 0 || at == block || (previous && at + 1 == block)) order_.push_back(i);
@@ -426,10 +427,15 @@ public:
         std::unique_lock hold(lock_);
         const std::size_t chosen = chooseExchange(exchanges_, order_, body);
         if (chosen == exchanges_.size()) return R"({"result":"error","msg":"unknown request"})";
-        const auto held = std::ranges::find(held_, chosen);
+        auto held = std::ranges::find(held_, chosen);
+        if (held == held_.end() && byMethod_) {
+            const auto method = rpg::Request::methodOf(body);
+            held = std::ranges::find_if(
+                held_, [&](std::size_t i) { return rpg::Request::methodOf(exchanges_[i].body) == method; });
+        }
         if (held != held_.end() && !stopped_) {
+            holding_ = *held;
             held_.erase(held);
-            holding_ = chosen;
             heldBody_ = body;
             released_.wait_for(hold, kLongestHold + std::chrono::seconds(5), [this] { return !holding_ || stopped_; });
             holding_.reset();
@@ -462,6 +468,7 @@ public:
 private:
     const std::vector<Exchange>& exchanges_;
     std::vector<std::size_t> held_;
+    bool byMethod_ = false;
     std::vector<std::size_t> order_;
     mutable std::mutex lock_;
     std::condition_variable released_;
