@@ -18,7 +18,8 @@ float bookPercent(double exp, double needExp) {
 
 bool completesLevel(double addProcess, int process) {
     if (!(addProcess >= 1)) return false;
-    const auto step = static_cast<long long>(addProcess);
+    // Any step beyond a level completes it alike; held below the limit of the integer it is cut to.
+    const auto step = static_cast<long long>(std::min(addProcess, 1e18));
     const double at = static_cast<double>(process);
     if (kSkillLevelProcess % step != 0) return at >= std::floor(kSkillLevelProcess / addProcess) * addProcess;
     return at >= kSkillLevelProcess - addProcess;

@@ -6,6 +6,7 @@
 #include "core/DataManager.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/VMatter.h"
 #include "core/Widgets.h"
 #include "engine/actions/Actions.h"
@@ -449,7 +450,7 @@ void StonePopupScene::menuFixCallback() {
         }
     }
     // The stone one level up, where there is one: the top level of a kind has none to show.
-    const std::string next = std::to_string(engine::toInt(selectedMid_) + 1);
+    const std::string next = std::to_string(std::int64_t{engine::toInt(selectedMid_)} + 1);
     if (stoneType(next) == stoneType(selectedMid_)) {
         if (auto result = stonePicture(next)) {
             result->setPosition(kResultAt);
@@ -511,7 +512,7 @@ void StonePopupScene::onStoneInfo(JsonReader& answer) {
     stones_.clear();
     for (Stone& stone : stones) stones_.load(std::move(stone));
     if (made) {
-        freeMakes_ = std::max(0, kFreeMakesEachDay - *made);
+        freeMakes_ = std::max(0, sat::sub(kFreeMakesEachDay, *made));
         showFreeMakes();
     }
     inlay_->setMatters(std::move(matters));

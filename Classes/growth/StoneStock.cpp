@@ -1,6 +1,7 @@
 #include "growth/StoneStock.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/ConfigTable.h"
 #include "core/Tables.h"
@@ -48,7 +49,7 @@ int StoneStock::addOne(std::string_view mid, const Tables& tables) {
     auto& list = lists_[static_cast<std::size_t>(type - 1)];
     const auto found = std::ranges::find(list, mid, &Stone::mid);
     if (found != list.end()) {
-        found->number = std::to_string(found->count() + 1);
+        found->number = std::to_string(std::int64_t{found->count()} + 1);
     } else {
         Stone stone = describe(mid, tables);
         stone.number = "1";

@@ -1,6 +1,9 @@
 #include "growth/StudyRules.h"
 
 #include <cmath>
+#include <cstdint>
+
+#include "core/Saturating.h"
 
 namespace rpg::study {
 
@@ -18,7 +21,7 @@ Gains gainsOf(int level, int hours) {
 }
 
 int speedUpPrice(int bought) {
-    return (bought / 5) * (bought / 15 + 5) + 5;
+    return sat::toInt(std::int64_t{bought / 5} * (bought / 15 + 5) + 5);
 }
 
 std::string usesLeft(int used) {

@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/VUser.h"
 #include "core/Widgets.h"
 #include "engine/actions/Actions.h"
@@ -216,7 +217,7 @@ void TechPopupScene::setTarget(int slot) {
     if (level_ != nullptr) level_->setString(row ? "Lv " + row.text("level") : "");
     if (nextDesc_ != nullptr) {
         if (row.number("level") < kTopLevel) {
-            const long long next = static_cast<long long>(row.number("id")) + 1;
+            const std::int64_t next = sat::add64(engine::toInt64(row.text("id")), 1);
             nextDesc_->setString(data.getConfig(Table::Book, std::to_string(next)).text("description"));
         } else {
             nextDesc_->setString(data.text(kReadToTheEnd));

@@ -1,6 +1,7 @@
 #include "heroes/SettingLayer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 
 #include "core/DataManager.h"
@@ -461,7 +462,8 @@ void SettingLayer::setTarget(VUser* hero) {
             engine::ProgressTo::create(kBarSeconds, barPercent(hero->getExp(), levelRow.integer("exp"))));
     }
     const Row growth = data.getConfig(Table::Param, kStarGrowthRow);
-    const std::string growthText = data.text(kStarGrowthText) + growth.text("param_" + std::to_string(hero->grade + 1));
+    const std::string growthText =
+        data.text(kStarGrowthText) + growth.text("param_" + std::to_string(std::int64_t{hero->grade} + 1));
     if (level > kStarsAbove) {
         if (starBar_ != nullptr) {
             starBar_->stopAllActions();

@@ -9,6 +9,7 @@
 #include "core/Format.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/VUser.h"
 #include "core/Widgets.h"
 #include "engine/base/Strings.h"
@@ -339,11 +340,11 @@ void ZhanliPopupScene::showHeroes(const std::vector<VUser*>& lineUp) {
         const VUser* bare = roster_->withBooksOnly(hero->getID());
         if (bare == nullptr) continue;
         const std::int64_t power = powerOf(*bare);
-        heroPower_ += power;
+        heroPower_ = sat::add64(heroPower_, power);
         if (engine::toInt(mount) > 0) {
             VUser mounted = *bare;
             mounted.addCar(mount, tables);
-            carPower_ += powerOf(mounted) - power;
+            carPower_ = sat::add64(carPower_, sat::sub64(powerOf(mounted), power));
         }
 
         const int place = positionOf(hero->getPosition());
@@ -376,7 +377,7 @@ void ZhanliPopupScene::showMatters(const std::vector<VUser*>& lineUp) {
                                item->getAddDefense(), item->getBaseHp(), item->getAddHp()});
         item->setZhanli(static_cast<int>(std::clamp<std::int64_t>(power, 0, std::numeric_limits<int>::max())));
         matters_.push_back(item.get());
-        matterPower_ += power;
+        matterPower_ = sat::add64(matterPower_, power);
     }
     table_->reloadData();
     setTotal(kMatterTab, kMatterText, matterPower_);
@@ -392,7 +393,7 @@ void ZhanliPopupScene::showSkills(const std::vector<VUser*>& lineUp) {
         const std::int64_t power = zhanli::skillPower(
             std::int64_t{hero->getBody()} + hero->getAddBody(), std::int64_t{hero->getForce()} + hero->getAddForce(),
             std::int64_t{hero->getSword()} + hero->getAddSword(), engine::toInt(skill->getWeili()));
-        skillPower_ += power;
+        skillPower_ = sat::add64(skillPower_, power);
 
         auto row = engine::Node::create();
         row->setPosition({kSkillRowX, kSkillRowTop - kSkillRowStep * static_cast<float>(k++)});

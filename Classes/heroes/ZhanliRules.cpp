@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Saturating.h"
+
 namespace rpg::zhanli {
 
 namespace {
@@ -37,7 +39,8 @@ std::int64_t truncated(double value) {
 }  // namespace
 
 std::int64_t heroPower(std::int64_t attack, std::int64_t defense, std::int64_t hp) {
-    return truncated(static_cast<double>(kAttackWeight * attack + defense) + kHpShare * static_cast<double>(hp));
+    return truncated(static_cast<double>(kAttackWeight) * static_cast<double>(attack) + static_cast<double>(defense) +
+                     kHpShare * static_cast<double>(hp));
 }
 
 std::int64_t itemPower(const ItemStats& item) {
@@ -51,7 +54,7 @@ std::int64_t itemPower(const ItemStats& item) {
 }
 
 std::int64_t skillPower(std::int64_t body, std::int64_t force, std::int64_t sword, std::int64_t weili) {
-    return (body + force + sword) * weili / kWeiliDivisor;
+    return sat::mul64(sat::add64(sat::add64(body, force), sword), weili) / kWeiliDivisor;
 }
 
 int rating(std::int64_t value, double target) {

@@ -1,6 +1,9 @@
 #include "pve/BranchRules.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "core/Saturating.h"
 
 namespace rpg::branch {
 
@@ -16,17 +19,17 @@ constexpr int kProgressSpan = 100;
 }  // namespace
 
 int runPrice(int done) {
-    return done / kRunsPerStep * (done / kRunsPerRise + kBasePrice) + kBasePrice;
+    return sat::toInt(std::int64_t{done / kRunsPerStep} * (done / kRunsPerRise + kBasePrice) + kBasePrice);
 }
 
 int runsPrice(int done, int runs) {
     int total = 0;
-    for (int run = 0; run < runs; ++run) total += runPrice(done + run);
+    for (int run = 0; run < runs; ++run) total = sat::add(total, runPrice(sat::add(done, run)));
     return total;
 }
 
 int runsSeconds(int runs) {
-    return runs * kSecondsPerRun;
+    return sat::mul(runs, kSecondsPerRun);
 }
 
 int pageOf(int mid) {

@@ -7,6 +7,7 @@
 #include "core/FubenReport.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/VUser.h"
 #include "core/Widgets.h"
 #include "engine/base/Strings.h"
@@ -251,13 +252,13 @@ void FubenScene::requestFailed(const FailedRequest& failure) {
 void FubenScene::menuUpCallback() {
     if (inTeam_) return;
     prevItem_->setEnabled(false);
-    send(Request::forPlayer("FubenService.getFubenSelectInfo", engine::toInt(dataManager().fubenId) - 1));
+    send(Request::forPlayer("FubenService.getFubenSelectInfo", sat::sub(engine::toInt(dataManager().fubenId), 1)));
 }
 
 void FubenScene::menuDnCallback() {
     if (inTeam_) return;
     nextItem_->setEnabled(false);
-    send(Request::forPlayer("FubenService.getFubenSelectInfo", engine::toInt(dataManager().fubenId) + 1));
+    send(Request::forPlayer("FubenService.getFubenSelectInfo", sat::add(engine::toInt(dataManager().fubenId), 1)));
 }
 
 void FubenScene::menuLeftCallback() {

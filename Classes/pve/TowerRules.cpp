@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Saturating.h"
+
 namespace rpg::tower {
 
 namespace {
@@ -16,7 +18,7 @@ constexpr std::size_t kPieceBytes = 3;
 
 int boxId(int level, int box) {
     // Integer division truncates toward zero, so levels 51 to 69 all give the first set.
-    return (level - kLevelBase) / kLevelsPerSet * kBoxSetStep + kFirstBox + box;
+    return sat::add(sat::add(sat::mul(sat::sub(level, kLevelBase) / kLevelsPerSet, kBoxSetStep), kFirstBox), box);
 }
 
 bool boxOpen(int maxFloor, int floor, int state) {
@@ -24,7 +26,7 @@ bool boxOpen(int maxFloor, int floor, int state) {
 }
 
 std::string attemptsText(int used) {
-    return std::to_string(kAttemptsPerDay - used) + "/" + std::to_string(kAttemptsPerDay);
+    return std::to_string(sat::sub(kAttemptsPerDay, used)) + "/" + std::to_string(kAttemptsPerDay);
 }
 
 std::vector<int> onSale(const std::vector<std::string>& owned, const std::vector<int>& offered) {
@@ -44,7 +46,7 @@ int pageCount(std::size_t count) {
 }
 
 std::string pageText(int page, int pages) {
-    return std::to_string(page + 1) + "/" + std::to_string(pages);
+    return std::to_string(sat::add(page, 1)) + "/" + std::to_string(pages);
 }
 
 int clampPage(int page, std::size_t count) {

@@ -1,5 +1,7 @@
 #include "pvp/ContestRules.h"
 
+#include <cstdint>
+
 namespace rpg::contest {
 
 std::uint32_t share(std::uint32_t wins, std::uint32_t otherCount, std::uint32_t ownCount) {
@@ -27,7 +29,8 @@ int rowOfSeat(int seat) {
 
 bool mayAttackRow(int mySeat, int row) {
     // 8 seat + 1 >= (2 row + 1)^2 holds exactly when the seat lies below `row`.
-    return mySeat < 0 || 8 * mySeat + 1 >= (2 * row + 1) * (2 * row + 1);
+    const std::int64_t side = 2 * std::int64_t{row} + 1;
+    return mySeat < 0 || 8 * std::int64_t{mySeat} + 1 >= side * side;
 }
 
 std::string guardianOf(int seat) {

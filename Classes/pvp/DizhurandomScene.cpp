@@ -9,6 +9,7 @@
 #include "core/Format.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/Upcall.h"
 #include "core/VUser.h"
 #include "core/Widgets.h"
@@ -417,7 +418,7 @@ void DizhurandomScene::onDuel(JsonReader& answer) {
                                                    data.text(kStreakLineRun) + "," + data.text(kStreakLineBonus) +
                                                    (bonus > 0 ? std::to_string(bonus) : std::string()) +
                                                    data.text(kStreakLineEnd)));
-        if (bonus > 0) data.user->setPower(std::to_string(engine::toInt64(data.user->getPower()) + bonus));
+        if (bonus > 0) data.user->setPower(std::to_string(sat::add64(engine::toInt64(data.user->getPower()), bonus)));
     }
     dialogs().showPk(std::move(fight));
 }

@@ -7,6 +7,7 @@
 #include "core/DataManager.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/Tables.h"
 #include "core/VUser.h"
 #include "core/Widgets.h"
@@ -283,9 +284,9 @@ void PresentMonarchScene::onAttack(JsonReader& answer) {
     }
 
     if (!fight) dataManager().canFight = true;  // answered without a duel: the next attack may be asked for
-    ling_ -= kAttackCost;
+    ling_ = sat::sub(ling_, kAttackCost);
     showLing();
-    if (seat) takeSeat(engine::toInt(*seat) - 1);
+    if (seat) takeSeat(sat::sub(engine::toInt(*seat), 1));
     updata();
     if (fight) dialogs().showPk(std::move(fight));
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Strings.h"
+
 namespace rpg::pvp {
 
 int rankGift(int old, int level) {
@@ -11,7 +13,7 @@ int rankGift(int old, int level) {
     constexpr double kGrowth = static_cast<double>(1.012f);
     const double steps = std::log(old * 0.01) / kLog15;
     const double gift = (1.0 - steps) * 15000.0 * std::pow(kGrowth, level);
-    const int whole = static_cast<int>(gift);
+    const int whole = engine::clampToInt(gift);
     return whole <= 999 ? 1000 : whole;
 }
 

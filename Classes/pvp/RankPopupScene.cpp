@@ -8,6 +8,7 @@
 #include "core/DataManager.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/Screens.h"
 #include "core/VUser.h"
 #include "core/Widgets.h"
@@ -310,7 +311,7 @@ void RankPopupScene::setNumber(int number) {
 void RankPopupScene::onBought(JsonReader& answer) {
     const auto info = answer.optionalObject("info");
     if (!answer.ok() || !info) return;
-    setNumber(number_ + 1);
+    setNumber(sat::add(number_, 1));
     if (infoBar() != nullptr) infoBar()->updateInfo();
 }
 

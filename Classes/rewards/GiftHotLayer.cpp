@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/Widgets.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Strings.h"
@@ -203,7 +204,7 @@ void GiftHotLayer::endSevenDays() {
 
 void GiftHotLayer::applyCards(const Cards& cards) {
     if (cards.total) totalCount_ = *cards.total;
-    if (cards.used) flipsLeft_ = totalCount_ - *cards.used;
+    if (cards.used) flipsLeft_ = sat::sub(totalCount_, *cards.used);
     if (cards.drops) {
         // The cards answer for all ten: what earlier answers drew goes.
         cardLayer_->removeAllChildren();

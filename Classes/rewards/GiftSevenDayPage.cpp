@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/Widgets.h"
 
 namespace rpg {
@@ -110,7 +111,7 @@ void GiftSevenDayPage::apply(const State& state) {
         }
     }
     if (seat <= kDays) {
-        const int days = claimItem_ != nullptr && claimItem_->isEnabled() ? seat : seat - 1;
+        const int days = claimItem_ != nullptr && claimItem_->isEnabled() ? seat : sat::sub(seat, 1);
         sevenDayLabel_->setString(data.text(kDayWord) + toString(days) + data.text(kOfSeven));
     }
 }

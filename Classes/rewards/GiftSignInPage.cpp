@@ -7,6 +7,7 @@
 #include "core/Format.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/Widgets.h"
 #include "engine/base/Strings.h"
 
@@ -161,7 +162,7 @@ void GiftSignInPage::showMonthCount() {
 
 void GiftSignInPage::signedIn() {
     if (signInItem_ != nullptr) signInItem_->setEnabled(false);
-    ++monthCount_;
+    monthCount_ = sat::add(monthCount_, 1);
     showMonthCount();
     for (int tier = 1; tier <= kTiers; ++tier) {
         if (monthCount_ != signInsForTier(tier)) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Saturating.h"
 #include "core/Tables.h"
 
 namespace rpg::drive {
@@ -67,8 +68,9 @@ std::string attributeLine(const Row& row, int n, const Tables& tables) {
     const int kind = row.integer("type" + std::to_string(n));
     const double amount = row.number("value" + std::to_string(n));
     const bool raise = amount > 0;
-    const auto whole = static_cast<long long>(std::trunc(raise ? amount : -amount));
-    return tables.text((raise ? kRaiseText : kCutText) + kind) + std::to_string(whole) + tables.text(kPercentText);
+    const auto whole = static_cast<long long>(std::min(std::trunc(raise ? amount : -amount), 1e18));
+    return tables.text(sat::add(raise ? kRaiseText : kCutText, kind)) + std::to_string(whole) +
+           tables.text(kPercentText);
 }
 
 }  // namespace rpg::drive

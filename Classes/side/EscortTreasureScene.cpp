@@ -8,6 +8,7 @@
 #include "core/DataManager.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/VUser.h"
 #include "core/Widgets.h"
 #include "engine/base/Strings.h"
@@ -235,7 +236,7 @@ void EscortTreasureScene::menuCallback(int tag) {
             // A paid refresh shows its price at once, and keeps it if the server says no.
             if (freeRefreshes_ <= 0 && dataManager().user) {
                 VUser& player = *dataManager().user;
-                player.setGold(std::to_string(engine::toInt64(player.getGold()) - escort::kRefreshGold));
+                player.setGold(std::to_string(sat::sub64(engine::toInt64(player.getGold()), escort::kRefreshGold)));
                 infoBar()->updateInfo();
             }
             break;
@@ -272,7 +273,7 @@ void EscortTreasureScene::onInfo(JsonReader& answer) {
     deadCut_ = deadCut;
     ticksSinceInfo_ = 0;
     if (express) {
-        freeRefreshes_ = kFreeRefreshesADay - engine::toInt(count);
+        freeRefreshes_ = sat::sub(kFreeRefreshesADay, engine::toInt(count));
         showFreeRefreshes();
         // A kind the game does not know leaves the convoy as it was.
         if (const auto kind = escort::kindOf(type)) {
@@ -378,18 +379,18 @@ void EscortTreasureScene::requestFailed(const FailedRequest& failure) {
 
 void EscortTreasureScene::countTick() {
     ++timer_;
-    --remaining_;
+    remaining_ = sat::sub(remaining_, 1);
     ++ticksSinceInfo_;
     showWindows();
 }
 
 void EscortTreasureScene::showWindows() {
     const DataManager& data = dataManager();
-    const int startLeft = clampedSeconds(deadStart_ - ticksSinceInfo_);
+    const int startLeft = clampedSeconds(sat::sub64(deadStart_, ticksSinceInfo_));
     windowLine_->setString(data.text(deadStart_ != 0 ? kStartWindow : kStartClosed) + data.toTime(startLeft));
-    robberyLine_->setString(deadCut_ != 0
-                                ? data.text(kRobWindow) + data.toTime(clampedSeconds(deadCut_ - ticksSinceInfo_))
-                                : std::string());
+    robberyLine_->setString(deadCut_ != 0 ? data.text(kRobWindow) +
+                                                data.toTime(clampedSeconds(sat::sub64(deadCut_, ticksSinceInfo_)))
+                                          : std::string());
 }
 
 void EscortTreasureScene::roadTick() {

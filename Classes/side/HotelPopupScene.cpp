@@ -8,6 +8,7 @@
 #include "core/Format.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/VUser.h"
 #include "core/Widgets.h"
 #include "engine/base/Strings.h"
@@ -293,7 +294,7 @@ void HotelPopupScene::onGoldGuest(JsonReader& answer) {
     }
     if (!answer.ok()) return;
 
-    ++goldGuests_;
+    goldGuests_ = sat::add(goldGuests_, 1);
     showGoldGuestsLeft();
     if (!reward) return;
     if (infoBar() != nullptr) infoBar()->updateInfo();
@@ -319,7 +320,8 @@ void HotelPopupScene::onGoldGuest(JsonReader& answer) {
 void HotelPopupScene::showGoldGuestsLeft() {
     const DataManager& data = dataManager();
     const int vip = data.user ? engine::toInt(data.user->getVIP()) : 0;
-    const std::string allowance = data.getConfig(Table::Param, kAllowanceRow).text("param_" + std::to_string(vip + 2));
+    const std::string allowance =
+        data.getConfig(Table::Param, kAllowanceRow).text("param_" + std::to_string(std::int64_t{vip} + 2));
     goldGuestsLabel_->setString(hotel::guestsLeft(allowance, goldGuests_));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/Saturating.h"
 #include "engine/base/Strings.h"
 
 namespace rpg::hotel {
@@ -19,18 +20,18 @@ constexpr int kIron = 40134;
 }  // namespace
 
 int goldGuestPrice(int called) {
-    const int n = called - 1;
-    return (n / 5) * (n / 15 + 5) + 5;
+    const int n = sat::sub(called, 1);
+    return sat::toInt(std::int64_t{n / 5} * (n / 15 + 5) + 5);
 }
 
 std::string guestsLeft(std::string_view allowance, int called) {
     if (allowance.empty()) return {};
-    const auto left = static_cast<std::int64_t>(engine::toDouble(allowance) - called);
+    const int left = engine::clampToInt(engine::toDouble(allowance) - called);
     return std::to_string(left) + "/" + std::string(allowance);
 }
 
 int visitsLeft(int made) {
-    return std::max(0, kVisits - made);
+    return std::max(0, sat::sub(kVisits, made));
 }
 
 int resourceWord(std::string_view type) {

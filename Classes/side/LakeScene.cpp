@@ -4,6 +4,7 @@
 #include "core/DataManager.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/Screens.h"
 #include "core/VUser.h"
 #include "core/Widgets.h"
@@ -156,7 +157,7 @@ void LakeScene::onMap(JsonReader& answer) {
 }
 
 void LakeScene::onDuel(JsonReader& answer) {
-    lingLabel_->setString(DataManager::toString(ling_ - kDuelCost));
+    lingLabel_->setString(DataManager::toString(sat::sub(ling_, kDuelCost)));
     if (!answer.has("pk")) {
         dataManager().canFight = true;  // answered without a duel: the next one may be asked for
         return;

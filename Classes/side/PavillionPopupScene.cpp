@@ -5,6 +5,7 @@
 #include "core/DataManager.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/Widgets.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
@@ -435,11 +436,11 @@ void PavillionPopupScene::setInfo(const JsonReader& girl) {
         amLimit_ = row.integer("param_5");
         addLine(*limitLayer_, data.text(kLimitBefore) + row.text("param_5") + data.text(kWorksAfter), kWorkLimitAt);
         if (works) amcount_ = engine::toInt(*works);
-        amLeft_ = amLimit_ - amcount_;
+        amLeft_ = sat::sub(amLimit_, amcount_);
         yyLimit_ = row.integer("param_6");
         addLine(*limitLayer_, data.text(kLimitBefore) + row.text("param_6") + data.text(kShowsAfter), kShowLimitAt);
         if (shows) yycount_ = engine::toInt(*shows);
-        yyLeft_ = yyLimit_ - yycount_;
+        yyLeft_ = sat::sub(yyLimit_, yycount_);
 
         const bool more = row.integer("param_8") > 0;
         upButton_->setVisible(more);
@@ -496,7 +497,7 @@ void PavillionPopupScene::onWork(JsonReader& answer) {
     }
     if (cold) {
         amcold_ = *cold;
-        --amLeft_;
+        amLeft_ = sat::sub(amLeft_, 1);
         amColdLabel_->setVisible(amcold_ > 1);
         writeCounts(true, false);
     }
@@ -528,7 +529,7 @@ void PavillionPopupScene::onPerformance(JsonReader& answer) {
     if (cold) {
         yycold_ = *cold;
         yyColdLabel_->setVisible(yycold_ > 1);
-        --yyLeft_;
+        yyLeft_ = sat::sub(yyLeft_, 1);
         writeCounts(false, true);
     }
     for (const auto& box : boxLayer_->getChildren()) box->stopAllActions();

@@ -3,6 +3,7 @@
 #include "core/DataManager.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/Widgets.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/NineSlice.h"
@@ -148,7 +149,7 @@ void ShakePhoneScene::onDuel(JsonReader& answer) {
     // An outcome the table does not know still cost the duel; it only has no line to tell.
     const std::string line = dataManager().getConfig(Table::Param, *outcome).text("param_1");
     if (!line.empty()) messageLabel_->setString(shake::prepend(messageLabel_->getString(), line));
-    ling_ -= shake::kCost;
+    ling_ = sat::sub(ling_, shake::kCost);
     showLing();
 }
 

@@ -1,6 +1,7 @@
 #include "side/TourRules.h"
 
 #include <charconv>
+#include <cstdint>
 
 #include "core/JsonReader.h"
 
@@ -101,7 +102,7 @@ Board boardOf(const Place& place) {
 }
 
 std::string flipLabelColumn(const Place& place) {
-    return "param_" + std::to_string(place.progress() + 8);
+    return "param_" + std::to_string(std::int64_t{place.progress()} + 8);
 }
 
 int rareItemText(int grade, int level) {

@@ -26,7 +26,7 @@ engine::Point gridPosition(engine::Point first, std::size_t index) {
 }  // namespace
 
 std::string boatCountText(std::string_view allowed, int tripsDone) {
-    const auto left = static_cast<int>(engine::toDouble(allowed) - tripsDone);
+    const int left = engine::clampToInt(engine::toDouble(allowed) - tripsDone);
     return toString(left) + "/" + std::string(allowed);
 }
 

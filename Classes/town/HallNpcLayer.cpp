@@ -4,6 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/Screens.h"
 #include "core/Widgets.h"
 #include "engine/base/Log.h"
@@ -151,7 +152,7 @@ void HallNpcLayer::clearTarget() {
 }
 
 int HallNpcLayer::remaining(const Furu& prisoner) const {
-    return prisoner.time - (elapsed_ - prisoner.since);
+    return sat::toInt(std::int64_t{prisoner.time} - (std::int64_t{elapsed_} - prisoner.since));
 }
 
 void HallNpcLayer::showCountdown(int seconds) {
@@ -169,7 +170,7 @@ void HallNpcLayer::setTarget(std::string_view id) {
         detail_->addChild(std::move(name));
 
     if (prisoner->working()) {
-        workText_->setString(data.text(kWorkNames + engine::toInt(prisoner->work)));
+        workText_->setString(data.text(sat::add(kWorkNames, engine::toInt(prisoner->work))));
         workText_->setVisible(true);
         showCountdown(remaining(*prisoner));
         return;

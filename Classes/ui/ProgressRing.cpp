@@ -70,7 +70,7 @@ bool ProgressRing::init(const RingLayout& layout) {
 }
 
 void ProgressRing::show(float percent) {
-    percent = std::clamp(percent, 0.0F, 100.0F);
+    percent = percent >= 0 ? std::min(percent, 100.0F) : 0;  // not-a-number too
     if (ring_ != nullptr) {
         ring_->stopAllActions();
         ring_->runAction(engine::ProgressTo::create(kFillSeconds, percent));

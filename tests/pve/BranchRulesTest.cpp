@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "pve/BranchRules.h"
@@ -18,6 +20,17 @@ TEST(BranchRulesTest, BookedRunsCostEachItsOwnPriceAndTakeAQuarterHourEach) {
     EXPECT_EQ(runsPrice(0, 5), 25);
     EXPECT_EQ(runsSeconds(3), 2700);
     EXPECT_EQ(runsSeconds(5), 4500);
+}
+
+TEST(BranchRulesTest, PricesAndTimesOfAnyCountStopAtTheLimitOfInt) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    EXPECT_EQ(runPrice(kMost), kMost);
+    EXPECT_EQ(runPrice(kLeast), kMost) << "two negative factors";
+    EXPECT_EQ(runsPrice(kMost, 3), kMost);
+    EXPECT_EQ(runsPrice(kMost - 1, 2), kMost);
+    EXPECT_EQ(runsSeconds(kMost), kMost);
+    EXPECT_EQ(runsSeconds(kLeast), kLeast);
 }
 
 TEST(BranchRulesTest, AListValueNamesItsPageItsQuestsAndTheOneToChoose) {

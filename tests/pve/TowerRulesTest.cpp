@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "pve/TowerRules.h"
@@ -33,6 +35,11 @@ TEST(TowerRulesTest, AttemptsCountDownFromThree) {
     EXPECT_EQ(attemptsText(0), "3/3");
     EXPECT_EQ(attemptsText(1), "2/3");
     EXPECT_EQ(attemptsText(3), "0/3");
+    EXPECT_EQ(attemptsText(std::numeric_limits<int>::min()), "2147483647/3");
+    EXPECT_EQ(attemptsText(std::numeric_limits<int>::max()), "-2147483644/3");
+    EXPECT_EQ(pageText(std::numeric_limits<int>::max(), 3), "2147483647/3");
+    EXPECT_EQ(boxId(std::numeric_limits<int>::max(), 1), std::numeric_limits<int>::max());
+    EXPECT_LT(boxId(std::numeric_limits<int>::min(), 1), 0);
 }
 
 TEST(TowerRulesTest, TheShopLeavesOutEverySkillWhoseTenthIsInTheOwnedText) {

@@ -1,6 +1,8 @@
 // The inn opened by its id over a stand-in town, against the sample server in the process or a server that answers
 // what the test gives it.
 
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "core/Format.h"
@@ -239,6 +241,14 @@ TEST(HotelRules, PricesAndCounts) {
     EXPECT_EQ(hotel::guestsLeft("", 0), "");
     EXPECT_EQ(hotel::visitsLeft(3), 7);
     EXPECT_EQ(hotel::visitsLeft(12), 0);
+    // Counts from the server at the ends of int.
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    EXPECT_EQ(hotel::goldGuestPrice(kMost), kMost);
+    EXPECT_EQ(hotel::goldGuestPrice(kLeast), kMost);
+    EXPECT_EQ(hotel::visitsLeft(kLeast), kMost);
+    EXPECT_EQ(hotel::visitsLeft(kMost), 0);
+    EXPECT_EQ(hotel::guestsLeft("1e300", 0), "2147483647/1e300");
 }
 
 }  // namespace

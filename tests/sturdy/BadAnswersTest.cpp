@@ -6,18 +6,29 @@
 //
 // A run takes a seeded sample of the cases and prints its seed. RPG_BAD_ANSWERS_SEED=N repeats a run,
 // RPG_BAD_ANSWERS_ALL=1 plays every case (that takes hours), and RPG_BAD_ANSWERS_CASES=N plays N of them.
+//
+// The extreme values are played whole, in every run: each member of each answer (and the first element of each
+// array) is given in turn -2^31, 2^31 - 1, 2^31, -2^63 and a text of 23 digits, as a number where it was one and as
+// text where it was text. A game replays one screen's visit; when an answer of that visit is asked for, its extreme
+// forms are handed to the running screen one after another, as answers to the same request, with a second and a half
+// of game time after each (a duel that one starts plays until it may be skipped, then shows its result, which is
+// left), and only then does the real answer go. The visits are spread over a few programs that run side by side;
+// RPG_EXTREME_VISIT=N,M plays only the cases of the Nth and Mth visits that fall to the program.
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,16 +37,21 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "core/DataManager.h"
 #include "core/Request.h"
 #include "engine/base/Log.h"
+#include "engine/base/Strings.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/SceneReport.h"
 #include "sample/server/ChatRelay.h"
 #include "sample/server/GameServer.h"
 #include "support/BuildTree.h"
 #include "support/Child.h"
+#include "ui/GuideManager.h"
 
 namespace {
 
@@ -248,6 +264,23 @@ std::string spoilt(const std::string& answer, const Case& spoilCase) {
     }
 }
 
+/// The recorded exchange that answers `body`: the next one of its method in `order`, which it leaves, or once those
+/// are used the last one recorded; `exchanges.size()` for a method never recorded.
+std::size_t chooseExchange(const std::vector<Exchange>& exchanges, std::vector<std::size_t>& order,
+                           const std::string& body) {
+    const auto method = rpg::Request::methodOf(body);
+    for (auto at = order.begin(); at != order.end(); ++at) {
+        if (rpg::Request::methodOf(exchanges[*at].body) == method) {
+            const std::size_t chosen = *at;
+            order.erase(at);
+            return chosen;
+        }
+    }
+    for (std::size_t i = exchanges.size(); i-- > 0;)
+        if (rpg::Request::methodOf(exchanges[i].body) == method) return i;
+    return exchanges.size();
+}
+
 /// Answers a replay: the login's exchanges and the visited screen's in the order they were recorded, each method's
 /// next one first; a method asked again after its recorded ones were used gets its last recorded answer again. The
 /// case's own exchange goes out spoilt, or, when late, only once the test lets it go.
@@ -261,23 +294,7 @@ public:
 
     std::string operator()(const std::string& body) {
         std::unique_lock hold(lock_);
-        const auto method = rpg::Request::methodOf(body);
-        std::size_t chosen = exchanges_.size();
-        for (auto at = order_.begin(); at != order_.end(); ++at) {
-            if (rpg::Request::methodOf(exchanges_[*at].body) == method) {
-                chosen = *at;
-                order_.erase(at);
-                break;
-            }
-        }
-        if (chosen == exchanges_.size()) {
-            for (std::size_t i = exchanges_.size(); i-- > 0;) {
-                if (rpg::Request::methodOf(exchanges_[i].body) == method) {
-                    chosen = i;
-                    break;
-                }
-            }
-        }
+        const std::size_t chosen = chooseExchange(exchanges_, order_, body);
         if (chosen == exchanges_.size()) return R"({"result":"error","msg":"unknown request"})";
         if (chosen != case_.exchange) return exchanges_[chosen].answer;
         served_ = true;
@@ -314,6 +331,156 @@ private:
     bool served_ = false;
     bool holding_ = false;
     bool letGo_ = false;
+};
+
+// The extreme values.
+
+constexpr const char* kExtremeTexts[] = {"-2147483648", "2147483647", "2147483648", "-9223372036854775808",
+                                         "12345678901234567890123"};
+constexpr std::int64_t kExtremeNumbers[] = {INT32_MIN, INT32_MAX, std::int64_t{1} << 31, INT64_MIN};
+constexpr std::size_t kExtremes = std::size(kExtremeTexts);
+/// How many programs share the extreme cases.
+constexpr int kExtremeShards = 8;
+/// How long an answer is held back while its extreme forms are handed over, well within the game's time limit for a
+/// request; the cases left over go to another game.
+constexpr auto kLongestHold = std::chrono::seconds(20);
+/// Game time after each extreme answer: long enough for a countdown's first ticks and a reward box's opening.
+constexpr int kFramesAfterExtreme = 45;
+
+/// Every member of objects at any depth and the first element of every array.
+void valuePaths(const rapidjson::Value& value, Path& at, std::vector<Path>& out) {
+    if (value.IsObject()) {
+        for (const auto& member : value.GetObject()) {
+            at.emplace_back(member.name.GetString(), member.name.GetStringLength());
+            out.push_back(at);
+            valuePaths(member.value, at, out);
+            at.pop_back();
+        }
+    } else if (value.IsArray() && !value.Empty()) {
+        at.emplace_back("0");
+        out.push_back(at);
+        valuePaths(value[0], at, out);
+        at.pop_back();
+    }
+}
+
+/// The answer with the value at `path` made the extreme of that index.
+std::string withExtreme(const std::string& answer, const Path& path, std::size_t extreme) {
+    rapidjson::Document document;
+    document.Parse(answer.c_str(), answer.size());
+    if (document.HasParseError() || path.empty()) return {};
+    rapidjson::Value* value = &document;
+    for (const auto& step : path) {
+        if (value->IsObject() && value->HasMember(step.c_str()))
+            value = &(*value)[step.c_str()];
+        else if (value->IsArray() && !value->Empty())
+            value = &(*value)[0];
+        else
+            return {};
+    }
+    if (extreme < std::size(kExtremeNumbers) && !value->IsString())
+        value->SetInt64(kExtremeNumbers[extreme]);
+    else
+        value->SetString(rapidjson::StringRef(kExtremeTexts[extreme]));
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    document.Accept(writer);
+    return {buffer.GetString(), buffer.GetSize()};
+}
+
+struct ExtremeCase {
+    std::size_t exchange = 0;
+    Path member;
+    std::size_t extreme = 0;
+};
+
+std::vector<ExtremeCase> extremeCasesOf(const std::vector<Exchange>& exchanges) {
+    std::vector<ExtremeCase> cases;
+    for (std::size_t i = 0; i < exchanges.size(); ++i) {
+        rapidjson::Document document;
+        document.Parse(exchanges[i].answer.c_str(), exchanges[i].answer.size());
+        if (document.HasParseError()) continue;
+        std::vector<Path> paths;
+        Path at;
+        valuePaths(document, at, paths);
+        for (const auto& path : paths)
+            for (std::size_t extreme = 0; extreme < kExtremes; ++extreme) cases.push_back({i, path, extreme});
+    }
+    return cases;
+}
+
+/// Answers a replay as `Script` does, all from the record, but holds back the first answer to each exchange that has
+/// extreme cases left until the test has handed them to the screen.
+class Feed {
+public:
+    /// With `previous`, the visit before `block` is played first, and a held exchange's cases go with the first
+    /// request of its method, should the replay ask for that answer in another place of the record.
+    Feed(const std::vector<Exchange>& exchanges, std::size_t block, std::vector<std::size_t> held, bool previous)
+        : exchanges_(exchanges), held_(std::move(held)), byMethod_(previous) {
+        for (std::size_t i = 0; i < exchanges.size(); ++i) {
+            const std::size_t at = exchanges[i].block;
+            if (at == 0 || at == block || (previous && at + 1 == block)) order_.push_back(i);
+        }
+    }
+
+    std::string operator()(const std::string& body) {
+        std::unique_lock hold(lock_);
+        const std::size_t chosen = chooseExchange(exchanges_, order_, body);
+        if (chosen == exchanges_.size()) return R"({"result":"error","msg":"unknown request"})";
+        auto held = std::ranges::find(held_, chosen);
+        if (held == held_.end() && byMethod_) {
+            const auto method = rpg::Request::methodOf(body);
+            held = std::ranges::find_if(
+                held_, [&](std::size_t i) { return rpg::Request::methodOf(exchanges_[i].body) == method; });
+        }
+        if (held != held_.end() && !stopped_) {
+            holding_ = *held;
+            held_.erase(held);
+            heldBody_ = body;
+            released_.wait_for(hold, kLongestHold + std::chrono::seconds(5), [this] { return !holding_ || stopped_; });
+            holding_.reset();
+        }
+        return exchanges_[chosen].answer;
+    }
+
+    /// The exchange held back and the body of the request it answers.
+    std::optional<std::pair<std::size_t, std::string>> holding() const {
+        const std::lock_guard hold(lock_);
+        if (!holding_) return std::nullopt;
+        return std::pair{*holding_, heldBody_};
+    }
+    void letGo() {
+        {
+            const std::lock_guard hold(lock_);
+            holding_.reset();
+        }
+        released_.notify_all();
+    }
+    /// Holds back nothing more.
+    void stop() {
+        {
+            const std::lock_guard hold(lock_);
+            stopped_ = true;
+        }
+        released_.notify_all();
+    }
+
+private:
+    const std::vector<Exchange>& exchanges_;
+    std::vector<std::size_t> held_;
+    bool byMethod_ = false;
+    std::vector<std::size_t> order_;
+    mutable std::mutex lock_;
+    std::condition_variable released_;
+    std::optional<std::size_t> holding_;
+    std::string heldBody_;
+    bool stopped_ = false;
+};
+
+/// The cases of one game: a visit and a run of its extreme cases, in the order of its exchanges.
+struct ExtremeGame {
+    std::size_t block = 0;
+    std::vector<ExtremeCase> cases;
 };
 
 bool ok(const std::string& answer) {
@@ -491,6 +658,160 @@ protected:
         return host::runningSceneName() == kTown;
     }
 
+    /// Real time for the requests to come in; false when one is held back.
+    static bool drain(host::Driver& driver, const Feed& feed) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (engine::HttpClient::instance().outstanding() > 0 && std::chrono::steady_clock::now() < deadline) {
+            if (feed.holding()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            driver.runner().deliverResponses();
+        }
+        return !feed.holding();
+    }
+
+    /// Brings `screen` back to the top after an answer put something else there: a duel plays until it may be
+    /// skipped and its result is left, anything else is closed. False when the screen is gone.
+    static bool backTo(host::Driver& driver, const engine::Scene* screen) {
+        auto& director = engine::Director::instance();
+        for (int tries = 0; tries < 400 && !driver.gameOver(); ++tries) {
+            if (director.getRunningScene() == screen && !director.hasPendingSwitch()) return true;
+            if (ok(driver.execute("press PK_btn_finalexit_normal.png"))) continue;
+            const std::string name = host::runningSceneName();
+            if (name == kTown) return false;
+            if (name.find("Fight") != std::string::npos) {
+                // The battle's first exchanges have played by the time it may be skipped; its result panel follows.
+                if (!ok(driver.execute("press PK_btn_exit_normal.png"))) driver.frames(15);
+                continue;
+            }
+            bool pressed = false;
+            for (const char* way : {"UI_exit_btn.png", "btn_close_normal.png", "btn_close.png"})
+                if (!pressed && ok(driver.execute(std::string("press ") + way))) pressed = true;
+            if (!pressed) (void)driver.execute("back");
+            driver.frames(5);
+        }
+        return director.getRunningScene() == screen;
+    }
+
+    /// Hands the held exchange's cases that are not done yet to the running screen, and marks them done. Stops after
+    /// a case that took the screen away for good, and once the answer has been held long enough.
+    bool feedHeld(host::Driver& driver, const ExtremeGame& game, std::vector<bool>& done, std::size_t exchange,
+                  const std::string& body) {
+        auto& director = engine::Director::instance();
+        engine::Scene* screen = director.getRunningScene();
+        if (screen == nullptr) return false;
+        const engine::Ref<engine::Node> keep = screen->self();
+        const auto deadline = std::chrono::steady_clock::now() + kLongestHold;
+        for (std::size_t i = 0; i < game.cases.size() && std::chrono::steady_clock::now() < deadline; ++i) {
+            const ExtremeCase& extreme = game.cases[i];
+            if (done[i] || extreme.exchange != exchange) continue;
+            done[i] = true;
+            std::printf("  %s\n", describe(extreme).c_str());
+            std::fflush(stdout);
+            engine::HttpResponse response;
+            response.request.url = hop->url() + kPath;
+            response.request.body = body;
+            response.succeeded = true;
+            response.status = 200;
+            response.data = withExtreme(exchanges[exchange].answer, extreme.member, extreme.extreme);
+            director.deliverResponse(response);
+            ++fed;
+            driver.frames(kFramesAfterExtreme);
+            if (driver.gameOver() || !backTo(driver, screen)) return false;
+        }
+        return true;
+    }
+
+    /// Plays one visit and hands its screens the game's cases that are not done yet. An empty text when the game
+    /// came through and the player got back to the town.
+    std::string playExtremes(const ExtremeGame& game, std::vector<bool>& done, bool withPrevious) {
+        const std::vector<bool> before = done;
+        std::vector<std::size_t> held;
+        for (std::size_t i = 0; i < game.cases.size(); ++i)
+            if (!done[i] && std::ranges::find(held, game.cases[i].exchange) == held.end())
+                held.push_back(game.cases[i].exchange);
+        Feed feed(exchanges, game.block, held, withPrevious && game.block > 2);
+        hop->handle([&feed](const std::string& body) { return feed(body); });
+        struct Unhook {
+            Hop& hop;
+            Feed& feed;
+            ~Unhook() {
+                feed.stop();
+                hop.handle({});
+            }
+        } unhook{*hop, feed};
+
+        // A duel lost in an earlier game of this program leaves its lesson as the tutorial's step, which holds the
+        // taps of the town; a game of its own starts without one, as the game does in a process of its own.
+        rpg::guide().setCurrentStep(rpg::GuideManager::kNoStep);
+        rpg::dataManager().guiding = false;
+        auto driver = startGame();
+        if (!driver) return "the game did not start";
+        // The login, then the start of the first look at the town, up to its notices closed, then the visit.
+        std::vector<std::string> lines = blocks[0].lines;
+        if (game.block > 0) {
+            bool closed = false;
+            for (const auto& line : blocks[1].lines) {
+                lines.push_back(line);
+                closed = closed || line.starts_with("press ");
+                if (closed && line == "settle") break;
+            }
+        }
+        if (withPrevious && game.block > 2)
+            lines.insert(lines.end(), blocks[game.block - 1].lines.begin(), blocks[game.block - 1].lines.end());
+        if (game.block > 1) lines.insert(lines.end(), blocks[game.block].lines.begin(), blocks[game.block].lines.end());
+        bool lost = false;
+        bool anyFed = false;
+        bool astray = false;
+        for (std::size_t line = 0; line < lines.size() && !lost; ++line) {
+            while (!drain(*driver, feed)) {
+                const auto holding = feed.holding();
+                if (!holding) break;
+                anyFed = true;
+                lost = !feedHeld(*driver, game, done, holding->first, holding->second);
+                feed.letGo();
+                if (lost) break;
+            }
+            if (lost || driver->gameOver()) break;
+            std::string answer = driver->execute(command(lines[line]));
+            if (!ok(answer) && !anyFed && lines[line].starts_with("press ") && host::runningSceneName() == kTown) {
+                // A visit may begin from the menu that the visit before it left open.
+                (void)driver->execute("press UI_main_btn.png");
+                driver->frames(30);
+                answer = driver->execute(command(lines[line]));
+            }
+            if (ok(answer)) continue;
+            std::printf("    (%s: %s)\n", lines[line].c_str(), answer.substr(0, 160).c_str());
+            // A way that the visit could not take before any case was handed over.
+            astray = astray || (!anyFed && !lines[line].starts_with("expect "));
+        }
+        feed.stop();
+        if (driver->gameOver()) return "the game ended";
+        (void)drain(*driver, feed);
+        if (astray && game.block != 0) {
+            // The replay went astray before any case was handed over, as timing on a loaded machine can make it: what
+            // this game found at the end says nothing of the cases, which another game plays again.
+            done = before;
+            std::printf("    (the visit went astray before its answers; played again)\n");
+            return {};
+        }
+        if (game.block == 0) {
+            // The login has no town to go back to when its answers are wrong; coming through is enough.
+            driver->frames(30);
+            return driver->gameOver() ? "the game ended" : "";
+        }
+        if (!leave(*driver, nullptr, false)) {
+            std::printf("    %s\n", driver->execute("nodes").substr(0, 3000).c_str());
+            return "the player could not get back to the town from " + host::runningSceneName();
+        }
+        return {};
+    }
+
+    std::string describe(const ExtremeCase& extreme) const {
+        const Exchange& exchange = exchanges[extreme.exchange];
+        return std::string(rpg::Request::methodOf(exchange.body)) + " on " + exchange.scene + ": " +
+               text(extreme.member) + " = " + kExtremeTexts[extreme.extreme];
+    }
+
     std::string describe(const Case& spoilCase) const {
         const Exchange& exchange = exchanges[spoilCase.exchange];
         return std::string(rpg::Request::methodOf(exchange.body)) + " on " + exchange.scene + " (" +
@@ -507,6 +828,10 @@ protected:
     std::vector<std::size_t> astray;
     /// The cases whose spoilt answer the game asked for.
     std::size_t served = 0;
+    /// The extreme answers handed to their screens, those of games played again counted again.
+    std::size_t fed = 0;
+    /// The extreme cases whose answer their visit did not ask for.
+    std::vector<std::string> notAsked;
 };
 
 /// Spoilt answers that once brought their screen down, played in every run before the sample.
@@ -564,5 +889,102 @@ TEST_F(BadAnswers, EveryScreenOutlivesItsAnswersSpoilt) {
     }
     std::printf("bad answers: the game asked for %zu of the %zu spoilt answers\n", served, chosen.size());
 }
+
+/// The extreme cases split into games of one visit each, at most `kMostPerGame` cases a game, and spread over the
+/// shards by what they cost: a shard's share is the same in every program, given the same record.
+std::vector<ExtremeGame> extremeGames(const std::vector<ExtremeCase>& cases, const std::vector<Exchange>& exchanges,
+                                      int shard) {
+    constexpr std::size_t kMostPerGame = 150;
+    // Rough costs, in tenths of a second on the sanitizer build: starting a game and the way to its screen, a case,
+    // and a case that starts a battle, which plays until it may be skipped.
+    constexpr std::size_t kGameCost = 40;
+    constexpr std::size_t kCaseCost = 1;
+    constexpr std::size_t kBattleCost = 4;
+    std::vector<ExtremeGame> games;
+    std::vector<std::size_t> costs;
+    for (const ExtremeCase& extreme : cases) {
+        const Exchange& exchange = exchanges[extreme.exchange];
+        if (games.empty() || games.back().block != exchange.block || games.back().cases.size() >= kMostPerGame) {
+            games.push_back({exchange.block, {}});
+            costs.push_back(kGameCost);
+        }
+        games.back().cases.push_back(extreme);
+        costs.back() += exchange.answer.find(R"("pk":)") != std::string::npos ? kBattleCost : kCaseCost;
+    }
+    std::vector<std::size_t> order(games.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) { return costs[a] > costs[b]; });
+    std::vector<std::size_t> load(kExtremeShards, 0);
+    std::vector<ExtremeGame> mine;
+    for (const std::size_t i : order) {
+        const auto lightest = static_cast<std::size_t>(std::ranges::min_element(load) - load.begin());
+        load[lightest] += costs[i];
+        if (lightest == static_cast<std::size_t>(shard)) mine.push_back(games[i]);
+    }
+    return mine;
+}
+
+class ExtremeAnswers : public BadAnswers, public testing::WithParamInterface<int> {};
+
+TEST_P(ExtremeAnswers, EveryScreenOutlivesItsExtremeValues) {
+    ASSERT_NO_FATAL_FAILURE(record());
+    ASSERT_FALSE(exchanges.empty());
+    std::vector<ExtremeCase> all = extremeCasesOf(exchanges);
+    const std::size_t total = all.size();
+    std::erase_if(all, [&](const ExtremeCase& extreme) {
+        return std::ranges::find(astray, exchanges[extreme.exchange].block) != astray.end();
+    });
+    EXPECT_TRUE(astray.empty()) << "the tour went astray, so " << total - all.size() << " cases were not played";
+    std::vector<ExtremeGame> games = extremeGames(all, exchanges, GetParam());
+    if (const char* visits = std::getenv("RPG_EXTREME_VISIT")) {
+        std::vector<std::size_t> only;
+        for (const auto piece : engine::split(visits, ',')) only.push_back(engine::toInt64(piece));
+        std::erase_if(games,
+                      [&](const ExtremeGame& game) { return std::ranges::find(only, game.block) == only.end(); });
+    }
+    std::size_t mine = 0;
+    for (const auto& game : games) mine += game.cases.size();
+    std::printf("extreme answers: shard %d of %d, %zu of %zu cases over %zu answers\n", GetParam(), kExtremeShards,
+                mine, total, exchanges.size());
+
+    std::size_t played = 0;
+    for (const ExtremeGame& game : games) {
+        const auto begun = std::chrono::steady_clock::now();
+        std::vector<bool> done(game.cases.size(), false);
+        for (int idle = 0;;) {
+            const auto left = static_cast<std::size_t>(std::ranges::count(done, false));
+            if (left == 0) break;
+            // A visit that did not ask for the answer is played again after the visit before it, whose end may be
+            // what leads to it (a menu left open, a word of the story).
+            const std::string outcome = playExtremes(game, done, idle > 0);
+            EXPECT_EQ(outcome, "") << "in the visit " << blocks[game.block].title;
+            const auto now = static_cast<std::size_t>(std::ranges::count(done, false));
+            played += left - now;
+            if (now < left) {
+                idle = 0;
+                continue;
+            }
+            if (++idle < 3) continue;
+            idle = 0;
+            // The visit never asked for that answer: its cases are given up, and the next game goes on.
+            const auto first = static_cast<std::size_t>(std::ranges::find(done, false) - done.begin());
+            for (std::size_t i = first; i < done.size(); ++i) {
+                if (game.cases[i].exchange != game.cases[first].exchange) continue;
+                notAsked.push_back(describe(game.cases[i]));
+                done[i] = true;
+            }
+        }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begun;
+        std::printf("extreme answers: %zu cases of the visit %zu (%s) in %.1f s\n", game.cases.size(), game.block,
+                    blocks[game.block].title.substr(0, 40).c_str(), took.count());
+    }
+    std::printf("extreme answers: %zu of %zu cases played to their screens (%zu answers handed over)\n", played, mine,
+                fed);
+    EXPECT_EQ(played + notAsked.size(), mine);
+    EXPECT_TRUE(notAsked.empty()) << notAsked.size() << " cases were not asked for, the first "
+                                  << (notAsked.empty() ? "" : notAsked.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, ExtremeAnswers, testing::Range(0, kExtremeShards));
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "town/EstateRules.h"
@@ -10,6 +12,10 @@ TEST(EstateRules, TheBoatCountsTripsLeftOfThoseAllowed) {
     EXPECT_EQ(boatCountText("5", 0), "5/5");
     EXPECT_EQ(boatCountText("7.5", 2), "5/7.5") << "the table's figure as written, the trips left truncated";
     EXPECT_EQ(boatCountText("", 1), "-1/") << "no row allows no trips";
+    // Beyond the figures a count can show, the count reads 0; the trips a server claims cannot overflow it.
+    EXPECT_EQ(boatCountText("5", std::numeric_limits<int>::min()), "0/5");
+    EXPECT_EQ(boatCountText("12345678901234567890123", -1), "0/12345678901234567890123");
+    EXPECT_EQ(boatCountText("-12345678901234567890123", 1), "0/-12345678901234567890123");
 }
 
 TEST(EstateRules, StoresAddTheirChangeAndNonNumbersCountAsZero) {
