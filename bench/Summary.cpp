@@ -28,6 +28,7 @@
 #include "core/DataManager.h"
 #include "core/Screens.h"
 #include "core/VUser.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
@@ -38,6 +39,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/text/Font.h"
 #include "hosts/headless/Driver.h"
 #include "town/NpcsPath.h"
 
@@ -370,26 +372,48 @@ Measure ofRuns(std::string name, const std::vector<double>& perRun, double limit
 }
 
 /// Allocations through operator new in a frame of the game as it runs, update and drawing, once it is steady.
+/// Allocations of a steady frame, update and drawing: one in which no action starts and no node or glyph is made. A
+/// frame in which a walker sets out on a new walk makes its actions, and one that draws a character for the first
+/// time renders its glyph; they are counted apart.
 Measure steadyAllocations(Game& game, const std::string& scene) {
     for (int i = 0; i < 20; ++i) {
         game.step();
         game.draw();
     }
     constexpr int kFrames = 60;
-    long updates = 0, draws = 0;
+    const auto& actions = engine::Director::instance().actionManager();
+    long updates = 0, draws = 0, others = 0;
+    int steady = 0;
     for (int i = 0; i < kFrames; ++i) {
+        const auto started = actions.startedCount();
+        const auto nodes = engine::Node::liveCount();
+        const auto glyphs = engine::Font::glyphsMade();
         countAllocations(true);
         game.step();
-        updates += allocationsCounted();
+        const long update = allocationsCounted();
         countAllocations(true);
         game.draw();
-        draws += allocationsCounted();
+        const long draw = allocationsCounted();
         countAllocations(false);
+        if (actions.startedCount() == started && engine::Node::liveCount() == nodes &&
+            engine::Font::glyphsMade() == glyphs) {
+            ++steady;
+            updates += update;
+            draws += draw;
+        } else {
+            others += update + draw;
+        }
     }
-    char about[160];
-    std::snprintf(about, sizeof about, "%s: %.1f in update and %.1f in drawing a frame, over %d frames", scene.c_str(),
-                  static_cast<double>(updates) / kFrames, static_cast<double>(draws) / kFrames, kFrames);
-    return {"steady-frame-allocations", static_cast<double>(updates + draws) / kFrames, 0, about};
+    const auto perFrame = [](long count, int frames) { return frames > 0 ? static_cast<double>(count) / frames : 0.0; };
+    char about[240];
+    std::snprintf(about, sizeof about,
+                  "%s: %.1f in update and %.1f in drawing a steady frame, %d of %d frames; %.1f a frame that starts "
+                  "actions or makes nodes or glyphs",
+                  scene.c_str(), perFrame(updates, steady), perFrame(draws, steady), steady, kFrames,
+                  perFrame(others, kFrames - steady));
+    Measure m{"steady-frame-allocations", perFrame(updates + draws, steady), 0, about};
+    m.measured = steady > 0;
+    return m;
 }
 
 Measure drawCalls(std::string name, const FrameRuns& runs, std::string scene) {

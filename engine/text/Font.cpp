@@ -176,6 +176,14 @@ std::uint32_t Font::atlasGeneration() {
     return atlas().generation;
 }
 
+namespace {
+std::uint64_t glyphsRendered = 0;
+}  // namespace
+
+std::uint64_t Font::glyphsMade() {
+    return glyphsRendered;
+}
+
 void Font::setPixelSize(int pixelSize) {
     if (pixelSize_ == pixelSize) return;
     FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(pixelSize));
@@ -192,6 +200,7 @@ const Font::Glyph& Font::glyph(char32_t code, int pixelSize) {
     if (auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
     if (glyphs_.size() >= kMaxRemembered) startAtlasAgain();
 
+    ++glyphsRendered;
     Glyph glyph;
     if (drawsOwnMark(code)) {
         const Coverage mark = replacementMark(pixelSize);

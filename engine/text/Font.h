@@ -44,6 +44,9 @@ public:
 
     /// Counts each time the atlas is emptied to make room; glyphs taken before then are stale.
     static std::uint32_t atlasGeneration();
+    /// How many glyphs all fonts have rendered into the atlas so far: a frame that draws a character at a size for
+    /// the first time makes one. Main thread only.
+    static std::uint64_t glyphsMade();
 
 private:
     Font() = default;
