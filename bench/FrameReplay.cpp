@@ -13,6 +13,7 @@
 
 #include "engine/render/GlTexture.h"
 #include "engine/render/Image.h"
+#include "engine/render/QuadShaders.h"
 
 namespace bench {
 
@@ -56,6 +57,22 @@ SDL_BlendMode premultipliedBlend(engine::Blend blend) {
         blend == engine::Blend::Additive ? SDL_BLENDFACTOR_ONE : SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
     return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, destination, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                       destination, SDL_BLENDOPERATION_ADD);
+}
+
+// A recorded clip pushed or popped: a pushed clip is cut to the one it lies in.
+void applyClip(const RecordedFrame::Op& op, std::vector<engine::Rect>& clips) {
+    if (op.kind != RecordedFrame::Kind::PushClip) {
+        if (!clips.empty()) clips.pop_back();
+        return;
+    }
+    engine::Rect area = op.clip;
+    if (!clips.empty()) {
+        const engine::Rect& outer = clips.back();
+        const float left = std::max(area.minX(), outer.minX()), right = std::min(area.maxX(), outer.maxX());
+        const float bottom = std::max(area.minY(), outer.minY()), top = std::min(area.maxY(), outer.maxY());
+        area = {left, bottom, std::max(0.0F, right - left), std::max(0.0F, top - bottom)};
+    }
+    clips.push_back(area);
 }
 
 std::uint8_t channel(float value) {
@@ -156,18 +173,7 @@ void SdlReplay::draw(const RecordedFrame& frame) {
     constexpr int kCorners[6] = {0, 1, 2, 2, 1, 3};  // bottom-left, bottom-right, top-left; top-left, ..., top-right
     for (const RecordedFrame::Op& op : frame.ops) {
         if (op.kind != RecordedFrame::Kind::Quad) {
-            if (op.kind == RecordedFrame::Kind::PushClip) {
-                engine::Rect area = op.clip;
-                if (!clips.empty()) {
-                    const engine::Rect& outer = clips.back();
-                    const float left = std::max(area.minX(), outer.minX()), right = std::min(area.maxX(), outer.maxX());
-                    const float bottom = std::max(area.minY(), outer.minY()), top = std::min(area.maxY(), outer.maxY());
-                    area = {left, bottom, std::max(0.0F, right - left), std::max(0.0F, top - bottom)};
-                }
-                clips.push_back(area);
-            } else if (!clips.empty()) {
-                clips.pop_back();
-            }
+            applyClip(op, clips);
             if (clips.empty()) {
                 SDL_RenderSetClipRect(renderer_, nullptr);
             } else {
@@ -227,29 +233,6 @@ int differingPixels(const FramePixels& a, const FramePixels& b, int tolerance) {
 
 namespace {
 
-// The engine's own shaders: premultiplied pictures tinted with a colour multiplied on the way.
-constexpr const char* kVertexShader = R"(
-attribute vec2 position;
-attribute vec2 texCoord;
-attribute vec4 color;
-uniform vec4 mapping;
-varying vec2 uv;
-varying vec4 tint;
-void main() {
-    gl_Position = vec4(position * mapping.xy + mapping.zw, 0.0, 1.0);
-    uv = texCoord;
-    tint = vec4(color.rgb * color.a, color.a);
-}
-)";
-constexpr const char* kFragmentShader = R"(
-precision mediump float;
-uniform sampler2D picture;
-varying vec2 uv;
-varying vec4 tint;
-void main() {
-    gl_FragColor = texture2D(picture, uv) * tint;
-}
-)";
 constexpr std::size_t kMaxQuads = 16384;
 
 GLuint compiled(GLenum type, const char* source) {
@@ -264,8 +247,8 @@ GLuint compiled(GLenum type, const char* source) {
 std::unique_ptr<RawGlReplay> RawGlReplay::create() {
     std::unique_ptr<RawGlReplay> replay(new RawGlReplay());
     replay->program_ = glCreateProgram();
-    const GLuint vertex = compiled(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = compiled(GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint vertex = compiled(GL_VERTEX_SHADER, engine::kQuadVertexShader);
+    const GLuint fragment = compiled(GL_FRAGMENT_SHADER, engine::kQuadFragmentShader);
     glAttachShader(replay->program_, vertex);
     glAttachShader(replay->program_, fragment);
     glBindAttribLocation(replay->program_, 0, "position");
@@ -376,18 +359,7 @@ void RawGlReplay::draw(const RecordedFrame& frame, int width, int height, float 
             continue;
         }
         flush();
-        if (op.kind == RecordedFrame::Kind::PushClip) {
-            engine::Rect area = op.clip;
-            if (!clips.empty()) {
-                const engine::Rect& outer = clips.back();
-                const float left = std::max(area.minX(), outer.minX()), right = std::min(area.maxX(), outer.maxX());
-                const float bottom = std::max(area.minY(), outer.minY()), top = std::min(area.maxY(), outer.maxY());
-                area = {left, bottom, std::max(0.0F, right - left), std::max(0.0F, top - bottom)};
-            }
-            clips.push_back(area);
-        } else if (!clips.empty()) {
-            clips.pop_back();
-        }
+        applyClip(op, clips);
         if (clips.empty()) {
             glDisable(GL_SCISSOR_TEST);
         } else {

@@ -9,6 +9,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/render/GlTexture.h"
+#include "engine/render/QuadShaders.h"
 
 namespace engine {
 
@@ -17,32 +18,6 @@ namespace {
 static_assert(sizeof(Vertex) == 20, "the vertex layout is handed to GL as it is");
 
 constexpr std::size_t kMaxQuads = 16384;  // 65536 vertices: the most a 16-bit index reaches
-
-constexpr const char* kVertexShader = R"(
-attribute vec2 position;
-attribute vec2 texCoord;
-attribute vec4 color;
-uniform vec4 mapping;
-varying vec2 uv;
-varying vec4 tint;
-void main() {
-    gl_Position = vec4(position * mapping.xy + mapping.zw, 0.0, 1.0);
-    uv = texCoord;
-    tint = vec4(color.rgb * color.a, color.a);
-}
-)";
-
-// Every texture of this renderer holds premultiplied colour (they are multiplied on loading), so the fragment work
-// is one multiply; a shader this plain also keeps the fast paths of software rasterisers.
-constexpr const char* kFragmentShader = R"(
-precision mediump float;
-uniform sampler2D picture;
-varying vec2 uv;
-varying vec4 tint;
-void main() {
-    gl_FragColor = texture2D(picture, uv) * tint;
-}
-)";
 
 GLuint compile(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
@@ -169,8 +144,8 @@ void GlRenderer::surfaceRecreated() {
 
 void GlRenderer::createObjects() {
     program_ = glCreateProgram();
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kQuadVertexShader);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kQuadFragmentShader);
     glAttachShader(program_, vertex);
     glAttachShader(program_, fragment);
     glBindAttribLocation(program_, 0, "position");

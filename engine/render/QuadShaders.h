@@ -1,0 +1,34 @@
+#pragma once
+
+// The shaders that draw every quad: premultiplied pictures tinted by a colour that is multiplied on the way. The
+// renderer draws with them, and the benchmark's plain GL side draws the same quads with them too.
+
+namespace engine {
+
+inline constexpr const char* kQuadVertexShader = R"(
+attribute vec2 position;
+attribute vec2 texCoord;
+attribute vec4 color;
+uniform vec4 mapping;
+varying vec2 uv;
+varying vec4 tint;
+void main() {
+    gl_Position = vec4(position * mapping.xy + mapping.zw, 0.0, 1.0);
+    uv = texCoord;
+    tint = vec4(color.rgb * color.a, color.a);
+}
+)";
+
+// Every texture of the renderer holds premultiplied colour (they are multiplied on loading), so the fragment work is
+// one multiply; a shader this plain also keeps the fast paths of software rasterisers.
+inline constexpr const char* kQuadFragmentShader = R"(
+precision mediump float;
+uniform sampler2D picture;
+varying vec2 uv;
+varying vec4 tint;
+void main() {
+    gl_FragColor = texture2D(picture, uv) * tint;
+}
+)";
+
+}  // namespace engine
