@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "ChatFixture.h"
@@ -63,11 +65,18 @@ TEST_F(MiniChatLayerThreads, TwoPlayersOnTheSampleRelayExchangeLinesAndSeeEachOt
             if (row.texts.size() >= 2 && row.texts[1] == text) return true;
         return false;
     };
+    std::size_t hellos = 0;
     ASSERT_TRUE(framesUntil([&] {
         MiniChatLayer::sendMsg(ChatLine::chat("Li", "hello Bob"));
+        ++hellos;
         return shows(*other, "hello Bob");
     }));
-    ASSERT_TRUE(framesUntil([&] { return shows(*mine, "hello Bob"); }));
+    // Every hello comes back to its sender; the last of them must be in before Bob's answer can be the newest line.
+    const auto echoes = [&] {
+        return static_cast<std::size_t>(std::ranges::count(mine->connection().chats(), "hello Bob", &Talk::content));
+    };
+    ASSERT_TRUE(framesUntil([&] { return echoes() == hellos; }));
+    ASSERT_TRUE(shows(*mine, "hello Bob"));
     EXPECT_EQ(rowsOf(*other).front().texts.front(), "Li: ");
 
     other->connection().sendMsg(ChatLine::chat("Bob", "hi Li"));
