@@ -228,42 +228,64 @@ void premultiply(Image& image) {
     image.premultiplied = true;
 }
 
-std::optional<Image> decodeImage(std::string_view bytes, std::string_view name) {
-    if (startsWith(bytes, "\x89PNG")) return decodePng(bytes, name);
-    if (startsWith(bytes, "\xff\xd8\xff")) return decodeJpeg(bytes, name);
-    if (isPvr(bytes)) return decodePvr(bytes, name);
+namespace {
+
+enum class Format { Png, Jpeg, Pvr };
+
+// The format that the first bytes name; nothing, with one log line, for any other.
+std::optional<Format> formatOf(std::string_view bytes, std::string_view name) {
+    if (startsWith(bytes, "\x89PNG")) return Format::Png;
+    if (startsWith(bytes, "\xff\xd8\xff")) return Format::Jpeg;
+    if (isPvr(bytes)) return Format::Pvr;
     logMessage("bad image: ", name, ": not PNG, JPEG or PVR");
+    return std::nullopt;
+}
+
+// What `read` makes of the whole file at `path`; nothing, with one log line, when the file cannot be read.
+template <typename Read>
+auto readWholeFile(const std::string& path, Read read) -> decltype(read(std::string_view{}, path)) {
+    const auto bytes = readFile(path);
+    if (!bytes) {
+        logMissing("image", path);
+        return std::nullopt;
+    }
+    return read(*bytes, path);
+}
+
+}  // namespace
+
+std::optional<Image> decodeImage(std::string_view bytes, std::string_view name) {
+    const auto format = formatOf(bytes, name);
+    if (!format) return std::nullopt;
+    switch (*format) {
+        case Format::Png: return decodePng(bytes, name);
+        case Format::Jpeg: return decodeJpeg(bytes, name);
+        case Format::Pvr: return decodePvr(bytes, name);
+    }
     return std::nullopt;
 }
 
 std::optional<Image> loadImage(const std::string& path) {
-    const auto bytes = readFile(path);
-    if (!bytes) {
-        logMissing("image", path);
-        return std::nullopt;
-    }
-    return decodeImage(*bytes, path);
+    return readWholeFile(path, decodeImage);
 }
 
 std::optional<ImageHeader> inspectImage(std::string_view bytes, std::string_view name) {
-    if (startsWith(bytes, "\x89PNG")) return inspectPng(bytes, name);
-    if (startsWith(bytes, "\xff\xd8\xff")) return inspectJpeg(bytes, name);
-    if (isPvr(bytes)) {
-        const auto header = readPvrHeader(bytes, name);
-        if (!header) return std::nullopt;
-        return ImageHeader{static_cast<int>(header->width), static_cast<int>(header->height)};
+    const auto format = formatOf(bytes, name);
+    if (!format) return std::nullopt;
+    switch (*format) {
+        case Format::Png: return inspectPng(bytes, name);
+        case Format::Jpeg: return inspectJpeg(bytes, name);
+        case Format::Pvr: {
+            const auto header = readPvrHeader(bytes, name);
+            if (!header) return std::nullopt;
+            return ImageHeader{static_cast<int>(header->width), static_cast<int>(header->height)};
+        }
     }
-    logMessage("bad image: ", name, ": not PNG, JPEG or PVR");
     return std::nullopt;
 }
 
 std::optional<ImageHeader> inspectImageFile(const std::string& path) {
-    const auto bytes = readFile(path);
-    if (!bytes) {
-        logMissing("image", path);
-        return std::nullopt;
-    }
-    return inspectImage(*bytes, path);
+    return readWholeFile(path, inspectImage);
 }
 
 void setPvrPremultiplied(bool premultiplied) {

@@ -3,6 +3,7 @@
 // help or overview shortcut puts that screen in the place of the screen it was tapped on.
 
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -80,6 +81,30 @@ protected:
             if (item->getTag() == tag) return item;
         return nullptr;
     }
+
+    /// Under each of the hub's `tabs`, taps every feature row that `rowsOf` the hub holds, each in a hub opened
+    /// afresh, and checks that it opens its screen in the hub's place. The rows seen.
+    template <class Hub, class Tab, class Rows>
+    std::set<int> tapEveryFeatureRow(ScreenId id, std::initializer_list<Tab> tabs, Rows rowsOf) {
+        std::set<int> listed;
+        for (const Tab tab : tabs) {
+            Hub* hub = openHub<Hub>(id);
+            if (hub == nullptr) {
+                ADD_FAILURE() << "the hub did not open";
+                return listed;
+            }
+            tap(*hub->tab(tab));
+            for (const int row : featureRows(*rowsOf(*hub))) {
+                SCOPED_TRACE(row);
+                listed.insert(row);
+                hub = openHub<Hub>(id);
+                tap(*hub->tab(tab));
+                EXPECT_EQ(tapOpens(tagged(*rowsOf(*hub), row)), kFeatureScreens.at(row));
+                EXPECT_EQ(sceneCount(), 2) << "the hub made way";
+            }
+        }
+        return listed;
+    }
 };
 
 TEST_F(Shortcuts, EachBuildingOfTheEstateOpensItsScreenOverTheEstate) {
@@ -113,20 +138,9 @@ TEST_F(Shortcuts, EachContestOfTheLakeOpensItsScreenOverTheLake) {
 }
 
 TEST_F(Shortcuts, EachGoButtonAndCounterOfTheHelpScreenOpensItsScreenInItsPlace) {
-    std::set<int> listed;
-    for (const auto tab : {HelpScene::kSilverTab, HelpScene::kWuhunTab, HelpScene::kExpTab, HelpScene::kMatterTab}) {
-        HelpScene* help = openHub<HelpScene>(ScreenId::Help);
-        ASSERT_NE(help, nullptr);
-        tap(*help->tab(tab));
-        for (const int row : featureRows(*help->rowsLayer())) {
-            SCOPED_TRACE(row);
-            listed.insert(row);
-            help = openHub<HelpScene>(ScreenId::Help);
-            tap(*help->tab(tab));
-            EXPECT_EQ(tapOpens(tagged(*help->rowsLayer(), row)), kFeatureScreens.at(row));
-            EXPECT_EQ(sceneCount(), 2) << "the help screen made way";
-        }
-    }
+    const std::set<int> listed = tapEveryFeatureRow<HelpScene>(
+        ScreenId::Help, {HelpScene::kSilverTab, HelpScene::kWuhunTab, HelpScene::kExpTab, HelpScene::kMatterTab},
+        [](HelpScene& help) { return help.rowsLayer(); });
     EXPECT_GE(listed.size(), 10u) << "the tabs list the features that yield their resource";
 
     const std::pair<HelpScene::Counter, std::string> counters[] = {
@@ -146,21 +160,11 @@ TEST_F(Shortcuts, EachGoButtonAndCounterOfTheHelpScreenOpensItsScreenInItsPlace)
 }
 
 TEST_F(Shortcuts, EachAdviceOfTheCombatPowerOverviewOpensItsScreenInItsPlace) {
-    std::set<int> listed;
-    for (const auto tab : {ZhanliPopupScene::kHeroTab, ZhanliPopupScene::kMatterTab, ZhanliPopupScene::kSkillTab,
-                           ZhanliPopupScene::kCarTab}) {
-        ZhanliPopupScene* overview = openHub<ZhanliPopupScene>(ScreenId::Zhanli);
-        ASSERT_NE(overview, nullptr);
-        tap(*overview->tab(tab));
-        for (const int row : featureRows(*overview->advicePanel())) {
-            SCOPED_TRACE(row);
-            listed.insert(row);
-            overview = openHub<ZhanliPopupScene>(ScreenId::Zhanli);
-            tap(*overview->tab(tab));
-            EXPECT_EQ(tapOpens(tagged(*overview->advicePanel(), row)), kFeatureScreens.at(row));
-            EXPECT_EQ(sceneCount(), 2) << "the overview made way";
-        }
-    }
+    const std::set<int> listed =
+        tapEveryFeatureRow<ZhanliPopupScene>(ScreenId::Zhanli,
+                                             {ZhanliPopupScene::kHeroTab, ZhanliPopupScene::kMatterTab,
+                                              ZhanliPopupScene::kSkillTab, ZhanliPopupScene::kCarTab},
+                                             [](ZhanliPopupScene& overview) { return overview.advicePanel(); });
     EXPECT_EQ(listed.size(), kFeatureScreens.size()) << "every row is listed under some tab";
 }
 

@@ -154,20 +154,34 @@ std::string text(const Path& path) {
     return out.empty() ? "(whole)" : out;
 }
 
-/// Every member of objects at any depth; of an array, only its first element is looked into.
-void members(const rapidjson::Value& value, Path& at, std::vector<Path>& out) {
+/// Whether the first element of an array is a path of its own, or only looked into.
+enum class Elements { LookedInto, Listed };
+
+/// Every member of objects at any depth; of an array, only its first element is looked into, and listed too when
+/// `elements` says so.
+void members(const rapidjson::Value& value, Path& at, std::vector<Path>& out,
+             Elements elements = Elements::LookedInto) {
     if (value.IsObject()) {
         for (const auto& member : value.GetObject()) {
             at.emplace_back(member.name.GetString(), member.name.GetStringLength());
             out.push_back(at);
-            members(member.value, at, out);
+            members(member.value, at, out, elements);
             at.pop_back();
         }
     } else if (value.IsArray() && !value.Empty()) {
         at.emplace_back("0");
-        members(value[0], at, out);
+        if (elements == Elements::Listed) out.push_back(at);
+        members(value[0], at, out, elements);
         at.pop_back();
     }
+}
+
+/// The document as JSON text.
+std::string written(const rapidjson::Document& document) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    document.Accept(writer);
+    return {buffer.GetString(), buffer.GetSize()};
 }
 
 /// The answer with one member spoilt, or empty when the spoil does not apply to that member.
@@ -223,10 +237,7 @@ std::string spoilMember(const std::string& answer, const Path& path, Spoil spoil
         }
         default: return {};
     }
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    document.Accept(writer);
-    return {buffer.GetString(), buffer.GetSize()};
+    return written(document);
 }
 
 struct Case {
@@ -347,23 +358,6 @@ constexpr auto kLongestHold = std::chrono::seconds(20);
 /// Game time after each extreme answer: long enough for a countdown's first ticks and a reward box's opening.
 constexpr int kFramesAfterExtreme = 45;
 
-/// Every member of objects at any depth and the first element of every array.
-void valuePaths(const rapidjson::Value& value, Path& at, std::vector<Path>& out) {
-    if (value.IsObject()) {
-        for (const auto& member : value.GetObject()) {
-            at.emplace_back(member.name.GetString(), member.name.GetStringLength());
-            out.push_back(at);
-            valuePaths(member.value, at, out);
-            at.pop_back();
-        }
-    } else if (value.IsArray() && !value.Empty()) {
-        at.emplace_back("0");
-        out.push_back(at);
-        valuePaths(value[0], at, out);
-        at.pop_back();
-    }
-}
-
 /// The answer with the value at `path` made the extreme of that index.
 std::string withExtreme(const std::string& answer, const Path& path, std::size_t extreme) {
     rapidjson::Document document;
@@ -382,10 +376,7 @@ std::string withExtreme(const std::string& answer, const Path& path, std::size_t
         value->SetInt64(kExtremeNumbers[extreme]);
     else
         value->SetString(rapidjson::StringRef(kExtremeTexts[extreme]));
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    document.Accept(writer);
-    return {buffer.GetString(), buffer.GetSize()};
+    return written(document);
 }
 
 struct ExtremeCase {
@@ -402,7 +393,7 @@ std::vector<ExtremeCase> extremeCasesOf(const std::vector<Exchange>& exchanges) 
         if (document.HasParseError()) continue;
         std::vector<Path> paths;
         Path at;
-        valuePaths(document, at, paths);
+        members(document, at, paths, Elements::Listed);
         for (const auto& path : paths)
             for (std::size_t extreme = 0; extreme < kExtremes; ++extreme) cases.push_back({i, path, extreme});
     }
