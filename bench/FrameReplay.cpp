@@ -261,21 +261,11 @@ std::unique_ptr<RawGlReplay> RawGlReplay::create() {
     glGetProgramiv(replay->program_, GL_LINK_STATUS, &linked);
     if (!linked) return nullptr;
     replay->mapping_ = glGetUniformLocation(replay->program_, "mapping");
-    std::vector<GLushort> indices(kMaxQuads * 6);
-    for (std::size_t q = 0; q < kMaxQuads; ++q) {
-        const auto first = static_cast<GLushort>(q * 4);
-        const GLushort corners[6] = {first,
-                                     static_cast<GLushort>(first + 1),
-                                     static_cast<GLushort>(first + 2),
-                                     static_cast<GLushort>(first + 1),
-                                     static_cast<GLushort>(first + 3),
-                                     static_cast<GLushort>(first + 2)};
-        std::copy(std::begin(corners), std::end(corners), indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
-    }
+    const std::vector<std::uint16_t> indices = engine::quadIndices(kMaxQuads);
     glGenBuffers(1, &replay->indexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, replay->indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &replay->vertexBuffer_);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &replay->white_);

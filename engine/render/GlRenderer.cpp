@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include <GLES2/gl2.h>
 
@@ -159,21 +160,11 @@ void GlRenderer::createObjects() {
     if (!linked) logMessage("shader program did not link");
     mappingUniform_ = glGetUniformLocation(program_, "mapping");
 
-    std::vector<GLushort> indices(kMaxQuads * 6);
-    for (std::size_t q = 0; q < kMaxQuads; ++q) {
-        const auto first = static_cast<GLushort>(q * 4);
-        const GLushort corners[6] = {first,
-                                     static_cast<GLushort>(first + 1),
-                                     static_cast<GLushort>(first + 2),
-                                     static_cast<GLushort>(first + 1),
-                                     static_cast<GLushort>(first + 3),
-                                     static_cast<GLushort>(first + 2)};
-        std::copy(std::begin(corners), std::end(corners), indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
-    }
+    const std::vector<std::uint16_t> indices = quadIndices(kMaxQuads);
     glGenBuffers(1, &indexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &vertexBuffer_);
     vertexBufferSize_ = 0;
 }
