@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include <GLES2/gl2.h>
 
+#include "engine/base/Immortal.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -56,6 +58,31 @@ void markGlContextLost() {
 
 std::uint32_t glContextGeneration() {
     return contextGeneration;
+}
+
+namespace {
+
+// Never destroyed, like the glyph atlas that hands its old pages over: at exit no GL context may be current.
+std::vector<std::shared_ptr<GlTexture>>& keptForFrame() {
+    static Immortal<std::vector<std::shared_ptr<GlTexture>>> kept;
+    return *kept;
+}
+
+std::uint64_t frameCount = 0;
+
+}  // namespace
+
+void keepUntilFrameDrawn(std::shared_ptr<GlTexture> texture) {
+    if (texture) keptForFrame().push_back(std::move(texture));
+}
+
+void frameDrawn() {
+    keptForFrame().clear();
+    ++frameCount;
+}
+
+std::uint64_t framesDrawn() {
+    return frameCount;
 }
 
 std::shared_ptr<GlTexture> GlTexture::fromFile(const std::string& path) {
