@@ -308,7 +308,7 @@ void EscortTreasureScene::onRefresh(JsonReader& answer) {
 
 void EscortTreasureScene::onStart(JsonReader& answer) {
     const auto self = answer.optionalObject("self");
-    const auto selfTime = self ? std::optional<int>(self->requiredInt("time")) : std::nullopt;
+    const int selfTime = self ? self->requiredInt("time") : 0;
     const auto others = answer.optionalArray("others");
     auto convoys = others ? convoysOf(*others) : std::vector<EscortTreasureLayer::MyStruct>{};
     if (!answer.ok()) return;
@@ -324,8 +324,8 @@ void EscortTreasureScene::onStart(JsonReader& answer) {
     road_->onClosed([this] { showRoad(false); });
     addChild(std::move(road), kRoadZ);
     showRoad(true);
-    if (selfTime) {
-        remaining_ = *selfTime;
+    if (self) {
+        remaining_ = selfTime;
         road_->placeOwnConvoy(remaining_);
     }
     if (others) road_->setList(std::move(convoys));
