@@ -1,8 +1,8 @@
 #include "battle/BattleMath.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "core/Saturating.h"
 #include "engine/base/Random.h"
 
 namespace rpg::fight {
@@ -13,17 +13,12 @@ constexpr float kArenaLeftCamera = -512;
 constexpr float kScreenMiddle = 512;
 constexpr int kSoundDraw = 12;
 
-int clampToInt(std::int64_t value) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 }  // namespace
 
 int knockBack(int hpBefore, int hpAfter, int fullHp) {
     if (fullHp <= 0 || hpAfter >= hpBefore) return 0;
     const std::int64_t lost = std::int64_t{hpBefore} - hpAfter;
-    return clampToInt(lost * kKnockBackSpan / fullHp);
+    return sat::toInt(lost * kKnockBackSpan / fullHp);
 }
 
 float barPercent(std::int64_t hp, std::int64_t full, float scale) {
@@ -32,7 +27,7 @@ float barPercent(std::int64_t hp, std::int64_t full, float scale) {
 }
 
 int afterHit(int hp, int value) {
-    return clampToInt(std::int64_t{hp} - value);
+    return sat::toInt(std::int64_t{hp} - value);
 }
 
 bool isHeavyHit(int value, int fullHp) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <limits>
 
+#include "core/Saturating.h"
 #include "engine/base/Random.h"
 
 namespace rpg::fuben {
@@ -19,11 +19,6 @@ constexpr engine::Point kSpotTable[kSpots] = {
 constexpr float kOpeningSeconds = 0.6F;
 constexpr int kExactUpTo = 10;
 constexpr int kSpreadShare = 10;
-
-int clampToInt(std::int64_t value) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 }  // namespace
 
@@ -48,11 +43,11 @@ float exchangeSeconds(int blows) {
 
 int damagePerHit(int hpNow, int hpEnd, int blows) {
     if (blows < 1) blows = 1;
-    return clampToInt((std::int64_t{hpNow} - hpEnd) / blows + 1);
+    return sat::toInt((std::int64_t{hpNow} - hpEnd) / blows + 1);
 }
 
 int afterHurt(int hp, int damage) {
-    return clampToInt(std::int64_t{hp} - damage);
+    return sat::toInt(std::int64_t{hp} - damage);
 }
 
 int shownDamage(int damage, engine::Random& random) {

@@ -1,10 +1,9 @@
 #include "core/JsonReader.h"
 
-#include <climits>
-
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "core/Saturating.h"
 #include "engine/base/Strings.h"
 
 namespace rpg {
@@ -18,12 +17,6 @@ constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag;
 
 const Value* valueOf(const void* value) {
     return static_cast<const Value*>(value);
-}
-
-int clampInt(std::int64_t value) {
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -86,7 +79,7 @@ bool JsonReader::expect(bool wanted, std::string_view expected) const {
 }
 
 int JsonReader::asInt() const {
-    return clampInt(asInt64());
+    return sat::toInt(asInt64());
 }
 
 std::int64_t JsonReader::asInt64() const {

@@ -1,11 +1,11 @@
 #include "core/VUser.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "core/JsonReader.h"
 #include "core/PlayerNotices.h"
+#include "core/Saturating.h"
 #include "core/Tables.h"
 #include "core/VMatter.h"
 #include "engine/base/Strings.h"
@@ -17,16 +17,9 @@ namespace {
 /// A new record's combat power when the login answer gives none.
 constexpr int kDefaultZhanli = 10;
 
-int clamped(std::int64_t value) {
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
-}
-
-/// a + b in 64 bits, stopped at the 32-bit limits. No b can make the 64-bit sum overflow.
+/// a + b, stopped at the 32-bit limits.
 int sum(int a, std::int64_t b) {
-    constexpr std::int64_t kReach = std::int64_t{1} << 40;
-    return clamped(std::int64_t{a} + std::clamp(b, -kReach, kReach));
+    return sat::toInt(sat::add64(a, b));
 }
 
 /// Adds to a resource kept as decimal text. The sum stops at the 32-bit limits rather than wrapping or vanishing.

@@ -47,14 +47,9 @@ int StoneStock::addOne(std::string_view mid, const Tables& tables) {
     const int type = stoneType(mid);
     if (type == 0) return 0;
     auto& list = lists_[static_cast<std::size_t>(type - 1)];
-    const auto found = std::ranges::find(list, mid, &Stone::mid);
-    if (found != list.end()) {
-        found->number = std::to_string(std::int64_t{found->count()} + 1);
-    } else {
-        Stone stone = describe(mid, tables);
-        stone.number = "1";
-        list.push_back(std::move(stone));
-    }
+    auto found = std::ranges::find(list, mid, &Stone::mid);
+    if (found == list.end()) found = list.insert(list.end(), describe(mid, tables));  // none held yet
+    found->number = std::to_string(std::int64_t{found->count()} + 1);
     return type;
 }
 

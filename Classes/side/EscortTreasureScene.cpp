@@ -1,7 +1,6 @@
 #include "side/EscortTreasureScene.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "battle/DuelStarter.h"
@@ -98,11 +97,6 @@ constexpr const char* kRoadTick = "escort road";
 
 std::string kindText(int kind) {
     return std::to_string(kind);
-}
-
-int clampedSeconds(std::int64_t seconds) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(seconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 /// The convoys of an "others" array, those of no kind left out; the reader fails on a malformed one.
@@ -314,7 +308,7 @@ void EscortTreasureScene::onRefresh(JsonReader& answer) {
 
 void EscortTreasureScene::onStart(JsonReader& answer) {
     const auto self = answer.optionalObject("self");
-    const auto selfTime = self ? std::optional<int>(self->requiredInt("time")) : std::nullopt;
+    const int selfTime = self ? self->requiredInt("time") : 0;
     const auto others = answer.optionalArray("others");
     auto convoys = others ? convoysOf(*others) : std::vector<EscortTreasureLayer::MyStruct>{};
     if (!answer.ok()) return;
@@ -330,8 +324,8 @@ void EscortTreasureScene::onStart(JsonReader& answer) {
     road_->onClosed([this] { showRoad(false); });
     addChild(std::move(road), kRoadZ);
     showRoad(true);
-    if (selfTime) {
-        remaining_ = *selfTime;
+    if (self) {
+        remaining_ = selfTime;
         road_->placeOwnConvoy(remaining_);
     }
     if (others) road_->setList(std::move(convoys));
@@ -386,11 +380,11 @@ void EscortTreasureScene::countTick() {
 
 void EscortTreasureScene::showWindows() {
     const DataManager& data = dataManager();
-    const int startLeft = clampedSeconds(sat::sub64(deadStart_, ticksSinceInfo_));
+    const int startLeft = sat::toInt(sat::sub64(deadStart_, ticksSinceInfo_));
     windowLine_->setString(data.text(deadStart_ != 0 ? kStartWindow : kStartClosed) + data.toTime(startLeft));
-    robberyLine_->setString(deadCut_ != 0 ? data.text(kRobWindow) +
-                                                data.toTime(clampedSeconds(sat::sub64(deadCut_, ticksSinceInfo_)))
-                                          : std::string());
+    robberyLine_->setString(deadCut_ != 0
+                                ? data.text(kRobWindow) + data.toTime(sat::toInt(sat::sub64(deadCut_, ticksSinceInfo_)))
+                                : std::string());
 }
 
 void EscortTreasureScene::roadTick() {

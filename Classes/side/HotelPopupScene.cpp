@@ -1,7 +1,6 @@
 #include "side/HotelPopupScene.h"
 
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 #include "core/DataManager.h"
@@ -303,14 +302,7 @@ void HotelPopupScene::onGoldGuest(JsonReader& answer) {
     for (std::size_t i = 0; i < std::size(stores); ++i) {
         if (!amounts[i]) continue;
         // A store the server put at the edge of the range stays there rather than wrapping round.
-        constexpr auto kMost = std::numeric_limits<std::int64_t>::max();
-        constexpr auto kLeast = std::numeric_limits<std::int64_t>::min();
-        const std::int64_t held = engine::toInt64(*stores[i]);
-        const std::int64_t added = *amounts[i];
-        const std::int64_t sum = added > 0 && held > kMost - added    ? kMost
-                                 : added < 0 && held < kLeast - added ? kLeast
-                                                                      : held + added;
-        *stores[i] = std::to_string(sum);
+        *stores[i] = std::to_string(sat::add64(engine::toInt64(*stores[i]), *amounts[i]));
     }
     updateMST();
 }

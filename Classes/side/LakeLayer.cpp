@@ -58,7 +58,7 @@ void LakeLayer::setLocation() {
                     if (known != ownerCache_.end()) {
                         tile->setUser(known->second);
                     } else {
-                        ownerCache_[*tile->plot] = kUnknownOwner;
+                        ownerCache_.emplace(*tile->plot, kUnknownOwner);
                         if (!asked.empty()) asked += '|';
                         asked += std::to_string(*tile->plot);
                     }

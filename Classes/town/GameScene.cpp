@@ -346,7 +346,7 @@ void GameScene::onDeleteFuben(JsonReader& answer) {
     if (!answer.ok()) return;
     auto& session = dataManager();
     sendChat(townrules::leaveRoomLine(id, session.fubenId, *exit));
-    session.fubenId = "0";
+    session.fubenId = std::string("0");
 }
 
 void GameScene::onOnlinePrise(JsonReader& answer) {

@@ -200,6 +200,7 @@ void GlRenderer::endFrame() {
     glDisable(GL_SCISSOR_TEST);
     appliedScissor_ = -1;
     last_ = counts_;
+    frameDrawn();
 }
 
 float GlRenderer::pixelScale() const {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include <GLES2/gl2.h>
 
+#include "engine/base/Immortal.h"
 #include "engine/base/Log.h"
+#include "engine/render/FrameGeometry.h"
 
 namespace engine {
 
@@ -14,38 +17,15 @@ namespace {
 // Starts at 1, so that a texture never uploaded (generation 0) is never taken for current.
 std::atomic<std::uint32_t> contextGeneration{1};
 
-// The smallest box that holds every pixel that is not wholly clear, in texture coordinates, and whether all of its
-// pixels are opaque. A picture of trees or roofs over a clear sky is drawn without its sky this way.
-void findContent(const Image& image, Rect& content, bool& opaque) {
+// What is not wholly clear in the picture, and whether all of it is opaque. A picture of trees or roofs over a clear
+// sky is drawn without its sky this way.
+void analyseContent(const Image& image, Rect& content, bool& opaque) {
     content = {0, 0, 1, 1};
     opaque = image.opaque;
     if (image.opaque || image.width <= 0 || image.height <= 0) return;
-    const auto width = static_cast<std::size_t>(image.width);
-    const auto alpha = [&](int x, int y) {
-        return image.pixels[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4 + 3];
-    };
-    int minX = image.width, maxX = -1, minY = image.height, maxY = -1;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            if (alpha(x, y) == 0) continue;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-    }
-    if (maxX < 0) {
-        content = {};
-        opaque = false;
-        return;
-    }
-    opaque = true;
-    for (int y = minY; y <= maxY && opaque; ++y) {
-        for (int x = minX; x <= maxX && opaque; ++x) opaque = alpha(x, y) == 255;
-    }
-    const auto w = static_cast<float>(image.width), h = static_cast<float>(image.height);
-    content = {static_cast<float>(minX) / w, static_cast<float>(minY) / h, static_cast<float>(maxX + 1 - minX) / w,
-               static_cast<float>(maxY + 1 - minY) / h};
+    const Content found = findContent(image, {0, 0, static_cast<float>(image.width), static_cast<float>(image.height)});
+    content = found.area;
+    opaque = found.opaque;
 }
 
 }  // namespace
@@ -56,6 +36,31 @@ void markGlContextLost() {
 
 std::uint32_t glContextGeneration() {
     return contextGeneration;
+}
+
+namespace {
+
+// Never destroyed, like the glyph atlas that hands its old pages over: at exit no GL context may be current.
+std::vector<std::shared_ptr<GlTexture>>& keptForFrame() {
+    static Immortal<std::vector<std::shared_ptr<GlTexture>>> kept;
+    return *kept;
+}
+
+std::uint64_t frameCount = 0;
+
+}  // namespace
+
+void keepUntilFrameDrawn(std::shared_ptr<GlTexture> texture) {
+    if (texture) keptForFrame().push_back(std::move(texture));
+}
+
+void frameDrawn() {
+    keptForFrame().clear();
+    ++frameCount;
+}
+
+std::uint64_t framesDrawn() {
+    return frameCount;
 }
 
 std::shared_ptr<GlTexture> GlTexture::fromFile(const std::string& path) {
@@ -78,7 +83,7 @@ std::shared_ptr<GlTexture> GlTexture::fromImage(Image image, std::string source)
     texture->premultiplied_ = image.premultiplied;
     texture->opaque_ = image.opaque;
     if (image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
-        findContent(image, texture->content_, texture->contentOpaque_);
+        analyseContent(image, texture->content_, texture->contentOpaque_);
     texture->analysed_ = true;
     texture->image_ = std::move(image);
     texture->source_ = std::move(source);
@@ -117,7 +122,7 @@ bool GlTexture::decode() const {
     premultiply(*image);
     if (!analysed_) {
         opaque_ = image->opaque;
-        findContent(*image, content_, contentOpaque_);
+        analyseContent(*image, content_, contentOpaque_);
         analysed_ = true;
     }
     image_ = std::move(*image);

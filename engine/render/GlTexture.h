@@ -82,4 +82,12 @@ private:
     mutable bool failed_ = false;
 };
 
+/// Keeps a texture alive until the frame being drawn has been flushed, whoever else lets go of it: quads queued for
+/// the frame may still point at it. Main thread only.
+void keepUntilFrameDrawn(std::shared_ptr<GlTexture> texture);
+/// Lets go of what was kept for the frame; the renderer calls it once the frame is drawn.
+void frameDrawn();
+/// How many frames have been drawn so far.
+std::uint64_t framesDrawn();
+
 }  // namespace engine

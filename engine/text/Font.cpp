@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -46,16 +47,22 @@ FT_Library library() {
 // Glyphs of every font share these pages, packed in shelves: rows as tall as their tallest glyph.
 struct Atlas {
     std::vector<std::shared_ptr<GlTexture>> pages;
-    // The pages before the last clearing: quads already queued in this frame may still point into them.
-    std::vector<std::shared_ptr<GlTexture>> retired;
     int x = 0, y = 0, rowHeight = 0;
     std::uint32_t generation = 1;
+    // The frame in which the atlas was last emptied, if it has been.
+    std::optional<std::uint64_t> clearedInFrame;
+
+    // Once a frame at most: every label takes its glyphs anew after a clearing, so a second one in the same frame
+    // would only throw away what this frame draws, and text that the atlas cannot hold would empty it every frame.
+    bool mayClear() const { return clearedInFrame != framesDrawn(); }
 
     void clear() {
-        retired = std::move(pages);
+        // Quads queued earlier in this frame still point into the old pages.
+        for (auto& page : pages) keepUntilFrameDrawn(std::move(page));
         pages.clear();
         x = y = rowHeight = 0;
         ++generation;
+        clearedInFrame = framesDrawn();
     }
 
     void newPage() {
@@ -198,7 +205,8 @@ const Font::Glyph& Font::glyph(char32_t code, int pixelSize) {
     }
     const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | code;
     if (auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
-    if (glyphs_.size() >= kMaxRemembered) startAtlasAgain();
+    // Forgetting leaves the atlas as it is, so the quads that labels hold stay good; what comes again is stored anew.
+    if (glyphs_.size() >= kMaxRemembered) glyphs_.clear();
 
     ++glyphsRendered;
     Glyph glyph;
@@ -283,11 +291,11 @@ void Font::store(const Coverage& coverage, Glyph& glyph) {
     if (w <= 0 || h <= 0) return;
     int x = 0, y = 0;
     GlTexture* page = atlas().place(w, h, x, y);
-    if (!page) {
+    if (!page && atlas().mayClear()) {
         startAtlasAgain();
         page = atlas().place(w, h, x, y);
     }
-    if (!page) return;
+    if (!page) return;  // blank until the atlas is next emptied
     auto& pixels = page->image().pixels;
     for (int row = 0; row < h; ++row) {
         const std::uint8_t* source = coverage.values.data() + static_cast<std::ptrdiff_t>(row) * w;

@@ -42,7 +42,8 @@ public:
     /// How many advances and glyphs the font keeps. Bounded, whatever text has gone through it.
     std::size_t remembered() const { return advances_.size() + glyphs_.size(); }
 
-    /// Counts each time the atlas is emptied to make room; glyphs taken before then are stale.
+    /// Counts each time the atlas is emptied to make room, at most once a frame; glyphs taken before then are stale,
+    /// though their pages last until the frame has been drawn.
     static std::uint32_t atlasGeneration();
     /// How many glyphs all fonts have rendered into the atlas so far: a frame that draws a character at a size for
     /// the first time makes one. Main thread only.
@@ -61,9 +62,10 @@ private:
     void setPixelSize(int pixelSize);
     Coverage coverageOfLoaded() const;
     Coverage replacementMark(int pixelSize);
-    /// Empties the shared atlas and this font's glyphs, when the atlas is full or the font remembers too many.
+    /// Empties the shared atlas and this font's glyphs, when the atlas is full.
     void startAtlasAgain();
-    /// Copies the picture into the atlas and says where it went in `glyph`; leaves `glyph` blank when there is no room.
+    /// Copies the picture into the atlas and says where it went in `glyph`; leaves `glyph` blank when there is no room,
+    /// which is when the atlas is full and was already emptied in this frame.
     void store(const Coverage& coverage, Glyph& glyph);
 
     struct Face;

@@ -102,7 +102,7 @@ void Label::relayout() {
     quadsPixelSize_ = 0;
 }
 
-void Label::buildQuads(int pixelSize) {
+bool Label::buildQuads(int pixelSize) {
     quads_.clear();
     quadsPixelSize_ = pixelSize;
     quadsGeneration_ = Font::atlasGeneration();
@@ -111,6 +111,7 @@ void Label::buildQuads(int pixelSize) {
     const bool clipX = dimensions_.width > 0, clipY = dimensions_.height > 0;
     for (const TextLayout::Glyph& placed : layout_.glyphs) {
         const Font::Glyph& glyph = font_->glyph(placed.code, pixelSize);
+        if (quadsGeneration_ != Font::atlasGeneration()) return false;
         if (!glyph.texture) continue;
         const float x0 = placed.pen.x + glyph.left * unit;
         const float y1 = placed.pen.y + glyph.top * unit;
@@ -122,6 +123,7 @@ void Label::buildQuads(int pixelSize) {
                         Point{glyph.u1, glyph.v0}}};
         if (clipToBox(quad.corners, quad.uv, layout_.boxSize, clipX, clipY)) quads_.push_back(quad);
     }
+    return true;
 }
 
 void Label::draw(Renderer& renderer, const Transform& world, std::uint8_t opacity) {
@@ -129,9 +131,9 @@ void Label::draw(Renderer& renderer, const Transform& world, std::uint8_t opacit
     // Glyphs are drawn at the window's own pixel size, so that text stays sharp however the screen is scaled.
     const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * renderer.pixelScale())));
     if (pixelSize != quadsPixelSize_ || quadsGeneration_ != Font::atlasGeneration()) {
-        buildQuads(pixelSize);
-        // Making room in a full atlas drops what was taken before; one more pass takes it all from the new pages.
-        if (quadsGeneration_ != Font::atlasGeneration()) buildQuads(pixelSize);
+        // Making room in a full atlas drops what was taken before; one more pass takes it all from the new pages,
+        // which are not emptied again in this frame: what does not fit on them is left out.
+        if (!buildQuads(pixelSize)) buildQuads(pixelSize);
     }
     const Color4 color = tint(getColor(), opacity);
     for (const GlyphQuad& quad : quads_) renderer.drawQuad(quad.texture, makeQuad(world, quad.corners, quad.uv, color));

@@ -57,7 +57,8 @@ private:
     };
 
     void relayout();
-    void buildQuads(int pixelSize);
+    /// False, with the quads left unfinished, when the atlas was emptied to make room on the way.
+    bool buildQuads(int pixelSize);
 
     std::string text_;
     std::string fontName_;
