@@ -597,8 +597,9 @@ bool figure(Canvas& c, const Picture& p, std::string& error) {
         cairo_translate(cr, w * 0.46, h * 1.255);
         drawFigure(cr, costume, Motion::Stand, 0, h / 131);
     } else if (pose == "sit") {
-        const double unit = std::min(h / 112, w / 88);
-        cairo_translate(cr, w / 2 - 14 * unit, h - 6 * unit);
+        // Seated, the figure is about 100 units high and 70 deep; it keeps clear of the picture's edges.
+        const double unit = std::min(h / 175, w / 125);
+        cairo_translate(cr, w / 2 - 20 * unit, h * 0.8);
         drawFigure(cr, costume, Motion::Sit, 0, unit);
     } else {
         const double unit = std::min(h * 0.92 / 150, w / 70);
