@@ -107,6 +107,93 @@ TEST(PackTables, TextsReadWellWhereTheGameJoinsThemToNumbersAndNames) {
     }
 }
 
+TEST(PackTables, JoinedTextsReadAsEnglishWithAndWithoutTheirNumbers) {
+    const auto text = load("text");
+    auto said = [&](int id) { return text.find(std::to_string(id)).text("content"); };
+    using Piece = std::variant<int, std::string_view>;
+    const std::vector<std::vector<Piece>> joins = {
+        {40051, 40020},                                      // the shop's row of silver
+        {40051, 40047},                                      // of soul
+        {40051, 40050},                                      // and of stamina
+        {40019, " ", "190"},                                 // a battle's gains: a caption, a blank, its value
+        {40019, "120"},                                      // the study's gains, the value straight after
+        {40020, "50"},                                       // and its silver
+        {40029, " ", "100"},                                 // the refine price
+        {40318, "1", 40324},                                 // the contest's wins
+        {40319, "1", 40324},                                 // and losses
+        {"Hu", 40364, "3", 40366, ",", 40365, "20", 40357},  // a streak's notice with its bonus
+        {"Hu", 40364, "3", 40366, ",", 40365, 40357},        // and without one
+        {40261, 40061, 42080},                               // the lottery's first place
+        {40368, "1", 42050},                                 // its free spins
+        {40371, "12", 42050},                                // a player's draws
+        {42049, "1", 42050},                                 // the sign-ins
+        {42051, "5", 42050},                                 // the sign-ins that a gift needs
+        {42078, "1", 42050},                                 // the boat trips left
+        {40372, "1", 42050},                                 // the free refreshes left
+        {40330, "500 ", 40132},  // an inn guest's gift of wood, its amount as the server sends it
+        {40132, "6100"},         // the hall's store of it
+        {40131, "20"},           // the price of finishing a run at once
+    };
+    for (const auto& join : joins) {
+        std::string line;
+        for (const Piece& piece : join) {
+            const int* id = std::get_if<int>(&piece);
+            line += id ? said(*id) : std::string(std::get<std::string_view>(piece));
+        }
+        const std::string shown = line.substr(0, line.find_last_not_of(' ') + 1);
+        EXPECT_EQ(shown.find("  "), std::string::npos) << '"' << line << "\" has a double blank";
+        EXPECT_FALSE(shown.ends_with(':') || shown.find(":,") != std::string::npos) << '"' << line << '"';
+        for (std::size_t i = 1; i < shown.size(); ++i) {
+            const unsigned char before = shown[i - 1], after = shown[i];
+            EXPECT_FALSE((std::isalpha(before) && std::isdigit(after)) || (std::isdigit(before) && std::isalpha(after)))
+                << '"' << line << '"';
+            EXPECT_FALSE(before == ':' && after != ' ') << '"' << line << '"';
+        }
+        EXPECT_EQ(shown.find("1 times"), std::string::npos) << '"' << line << '"';
+        EXPECT_EQ(shown.find("Floor"), std::string::npos) << '"' << line << "\" ranks players by floors";
+    }
+    // The mount's hint names what a mount's upgrade costs: the great hall's wood, stone and iron.
+    const std::string hint = said(40225);
+    for (const int store : {40243, 40244, 40245}) {
+        std::string word = said(store);
+        word = word.substr(0, word.find_last_not_of(' ') + 1);
+        for (auto& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_THAT(hint, testing::HasSubstr(word)) << hint;
+    }
+}
+
+/// What a player reads from an amount shortened to ten-thousands: the figure before "k" in thousands, exact unless
+/// a "+" says "or more".
+struct ShortAmount {
+    long least = 0;
+    bool orMore = false;
+};
+
+ShortAmount readShortAmount(const std::string& shown) {
+    ShortAmount read;
+    std::size_t i = 0;
+    while (i < shown.size() && std::isdigit(static_cast<unsigned char>(shown[i])))
+        read.least = read.least * 10 + (shown[i++] - '0');
+    if (shown.compare(i, 1, "k") == 0) {
+        read.least *= 1000;
+        ++i;
+    }
+    read.orMore = shown.compare(i, 1, "+") == 0;
+    return read;
+}
+
+TEST(PackTables, TheTenThousandUnitNeverOverstatesOrMisstatesAnAmount) {
+    const std::string unit = load("text").find("40021").text("content");
+    // The game shows amounts above 10,000 as the amount divided by 10,000, truncated, followed by the unit.
+    for (const long amount : {10001L, 199800L, 234567L, 190000L, 99999999L}) {
+        const std::string shown = std::to_string(amount / 10000) + unit;
+        const ShortAmount read = readShortAmount(shown);
+        EXPECT_LE(read.least, amount) << shown << " for " << amount;
+        EXPECT_TRUE(read.orMore || read.least == amount) << shown << " for " << amount;
+        EXPECT_GT(read.least * 2, amount) << shown << " for " << amount;
+    }
+}
+
 TEST(PackTables, RowsFollowTheRulesThatTheGameAssumes) {
     const auto npc = load("npc");
     for (int role = 40001; role <= 40006; ++role) {

@@ -133,6 +133,20 @@ Pose poseFor(Motion motion, double phase) {
             p.weapon = 100;
             return p;
         }
+        case Motion::Sit:
+            // Cross-legged on the ground, back straight, the hands resting in the lap.
+            p.hipHeight = 16 + wave * 0.5;
+            p.lean = 0;
+            p.frontThigh = 80;
+            p.frontShin = -160;
+            p.backThigh = 70;
+            p.backShin = -150;
+            p.frontArm = 15;
+            p.frontForearm = 45;
+            p.backArm = 5;
+            p.backForearm = 55;
+            p.weapon = 90;
+            return p;
         case Motion::Fight: return fightStance(phase);
         case Motion::Attack: {
             Pose windUp = fightStance(0);

@@ -26,7 +26,8 @@ struct Costume {
 /// Reads a model line's words; unknown colour names keep the defaults.
 Costume costumeOf(const Look& look);
 
-enum class Motion { Stand, Run, Stop, Drive, Fight, Attack, Skill, Hurt, Die };
+/// Sit is no animation: the cross-legged rest of a figure that meditates.
+enum class Motion { Stand, Run, Stop, Drive, Fight, Attack, Skill, Hurt, Die, Sit };
 
 /// The motions with their animation suffix and number of frames.
 struct MotionInfo {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "Random.h"
 
@@ -133,7 +134,8 @@ bool roundButton(Canvas& c, const Picture& p, std::string&) {
 
 /// A nine-slice friendly panel: plain centre, border and corner ornaments within 18 pixels of the edge.
 void panelBody(cairo_t* cr, double w, double h, bool dark, Colour tone, bool openRight, std::string_view seed) {
-    const Colour fill = dark ? ink.mix(tone, 0.18).alpha(0.94) : parchment;
+    // Opaque on both faces: a panel over the town must hide the roofs and names behind it.
+    const Colour fill = dark ? ink.mix(tone, 0.18) : parchment;
     const double right = openRight ? w + 8 : w - 2;
     roundedRect(cr, 2, 2, right - 2, h - 4, 9);
     setColour(cr, fill);
@@ -173,9 +175,10 @@ bool frame(Canvas& c, const Picture& p, std::string&) {
     const double w = W(c);
     const double h = H(c);
     const double t = std::clamp(std::min(w, h) * 0.07, 3.0, 8.0);
-    if (words.at(0) == "tinted") {
+    // "tinted" lays a faint wash of parchment in the centre; "solid" fills it, for a frame that stands as a panel.
+    if (words.at(0) == "tinted" || words.at(0) == "solid") {
         roundedRect(cr, t, t, w - 2 * t, h - 2 * t, t);
-        setColour(cr, parchment.alpha(0.35));
+        setColour(cr, words.at(0) == "solid" ? parchment : parchment.alpha(0.35));
         cairo_fill(cr);
     }
     // Border ring with a see-through centre.
@@ -508,6 +511,101 @@ bool arrow(Canvas& c, const Picture& p, std::string&) {
     setColour(cr, palette::vermilion.darker(0.2));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
+    // A caption after the shape's word, in the body: the banner's above its point, the arrow's before its head.
+    std::string caption;
+    for (std::size_t i = 1; i < p.words.size(); ++i) caption += (caption.empty() ? "" : " ") + p.words[i];
+    if (!caption.empty()) {
+        const bool banner = p.word(0) == "text";
+        const double bodyHeight = banner ? h * 0.78 - 3 : h * 0.64;
+        const double centreX = banner ? w / 2 : (w - h * 0.9) / 2 + 2;
+        drawText(cr, caption, captionStyle(p, bodyHeight * 0.72), centreX, banner ? 3 + bodyHeight / 2 : h / 2,
+                 banner ? w - 16 : w - h * 0.9 - 8, bodyHeight * 0.72);
+    }
+    return true;
+}
+
+/// The back of a card that lies face down: a lacquered plate under a gold lattice, with a medallion in its middle.
+bool cardBack(Canvas& c, const Picture& p, std::string&) {
+    const Words words(p, palette::vermilion);
+    cairo_t* cr = c.cr();
+    const double w = W(c);
+    const double h = H(c);
+    cairo_rectangle(cr, 0, 0, w, h);  // a JPEG keeps no clear corners, so the ground is the panel's parchment
+    setColour(cr, parchment);
+    cairo_fill(cr);
+    lacquer(cr, 3, 3, w - 6, h - 6, 10, words.tone, false);
+    Saved saved(cr);
+    roundedRect(cr, 11, 11, w - 22, h - 22, 6);
+    cairo_clip(cr);
+    for (double d = -h; d < w + h; d += 14) {
+        cairo_move_to(cr, d, 0);
+        cairo_line_to(cr, d + h, h);
+        cairo_move_to(cr, d, h);
+        cairo_line_to(cr, d + h, 0);
+    }
+    setColour(cr, gold.alpha(0.45));
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    const double r = std::min(w, h) * 0.24;
+    cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
+    fillVertical(cr, h / 2 - r, h / 2 + r, words.tone.lighter(0.15), words.tone.darker(0.35));
+    setColour(cr, gold);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_move_to(cr, w / 2, h / 2 - r * 0.6);
+    cairo_line_to(cr, w / 2 + r * 0.6, h / 2);
+    cairo_line_to(cr, w / 2, h / 2 + r * 0.6);
+    cairo_line_to(cr, w / 2 - r * 0.6, h / 2);
+    cairo_close_path(cr);
+    setColour(cr, gold.lighter(0.2));
+    cairo_fill(cr);
+    return true;
+}
+
+/// A person for a picture that stands for one: "stand", "sit" (cross-legged, meditating) or "bust" (head and
+/// shoulders), an optional "@tone" that sets the figure on a dark panel of that tone, and the costume's words as a
+/// model line gives them (robe=plum hat=buns ...).
+bool figure(Canvas& c, const Picture& p, std::string& error) {
+    Look look;
+    look.where = p.where;
+    std::string pose = "stand";
+    std::optional<Colour> ground;
+    for (const auto& word : p.words) {
+        if (word.starts_with('@')) {
+            ground = toneNamed(word, palette::plum);
+        } else if (const auto equals = word.find('='); equals != std::string::npos) {
+            look.values[word.substr(0, equals)] = word.substr(equals + 1);
+        } else {
+            pose = word;
+        }
+    }
+    if (pose != "stand" && pose != "sit" && pose != "bust") {
+        error = "no pose " + pose;
+        return false;
+    }
+    const Costume costume = costumeOf(look);
+    cairo_t* cr = c.cr();
+    const double w = W(c);
+    const double h = H(c);
+    Saved saved(cr);
+    if (ground) {
+        panelBody(cr, w, h, true, *ground, false, p.name);
+        roundedRect(cr, 8, 8, w - 16, h - 16, 5);
+        cairo_clip(cr);
+    }
+    if (pose == "bust") {
+        cairo_translate(cr, w * 0.46, h * 1.255);
+        drawFigure(cr, costume, Motion::Stand, 0, h / 131);
+    } else if (pose == "sit") {
+        // Seated, the figure is about 100 units high and 70 deep; it keeps clear of the picture's edges.
+        const double unit = std::min(h / 175, w / 125);
+        cairo_translate(cr, w / 2 - 20 * unit, h * 0.8);
+        drawFigure(cr, costume, Motion::Sit, 0, unit);
+    } else {
+        const double unit = std::min(h * 0.92 / 150, w / 70);
+        cairo_translate(cr, w / 2 - 4 * unit, h - 5 * unit);
+        drawFigure(cr, costume, Motion::Stand, 0, unit);
+    }
     return true;
 }
 
@@ -652,9 +750,16 @@ bool portraitFrame(Canvas& c, const Picture& p, const PaintContext& context, std
 }
 
 /// The portraits of role creation: a narrow card when waiting, the whole figure lit when chosen.
+/// A card's words name a model, or give a costume of its own (robe=plum hat=buns ...) for a person of no model.
 bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string& error) {
     cairo_t* cr = c.cr();
-    const Costume& costume = costumeFor(context, p.word(0, "40001"), error);
+    Look look;
+    for (const auto& word : p.words) {
+        if (const auto equals = word.find('='); equals != std::string::npos)
+            look.values[word.substr(0, equals)] = word.substr(equals + 1);
+    }
+    const Costume own = costumeOf(look);
+    const Costume& costume = look.values.empty() ? costumeFor(context, p.word(0, "40001"), error) : own;
     if (!error.empty()) return false;
     const bool chosen = p.state == "off";
     const double w = W(c);
@@ -679,7 +784,8 @@ bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string&
     setColour(cr, chosen ? gold : palette::slate);
     cairo_set_line_width(cr, chosen ? 5 : 3);
     cairo_stroke(cr);
-    const std::string caption = p.text().substr(std::min(p.text().size(), p.word(0).size() + 1));
+    const std::string caption =
+        look.values.empty() ? p.text().substr(std::min(p.text().size(), p.word(0).size() + 1)) : std::string();
     if (chosen && !caption.empty()) {
         roundedRect(cr, w * 0.18, h - 52, w * 0.64, 34, 17);
         setColour(cr, ink.alpha(0.75));
@@ -720,7 +826,8 @@ const std::map<std::string, Painter>& painters() {
         {"dialog", plain<dialogHalf>()}, {"scenery", plain<paintScenery>()},
         {"hudpanel", plain<hudPanel>()}, {"landscape", plain<paintLandscape>()},
         {"portrait", portraitFrame},     {"card", card},
-        {"tile", plain<tile>()},
+        {"tile", plain<tile>()},         {"cardback", plain<cardBack>()},
+        {"figure", plain<figure>()},
     };
     return kPainters;
 }

@@ -1,0 +1,121 @@
+// The pictures of the generated pack as a player sees them: panels that hide what lies behind them, and people and
+// signs drawn in the pack's own hand rather than left blank or borrowed from a picture font.
+
+#include <cstdlib>
+#include <optional>
+
+#include <gmock/gmock.h>
+
+#include "engine/base/Files.h"
+#include "engine/render/Image.h"
+#include "engine/render/PropertyList.h"
+#include "support/PackContents.h"
+
+namespace {
+
+using support::PackContents;
+
+/// The pixels of a picture of the pack: a file of its own, or a frame cut from its sheet's texture.
+std::optional<engine::Image> picture(const std::string& name) {
+    const auto& pack = PackContents::generated();
+    if (pack.hasFile(name)) return engine::loadImage(pack.root() + "/" + name);
+    const std::string sheet = pack.sheetOf(name);
+    if (sheet.empty()) return std::nullopt;
+    const auto text = engine::readFile(pack.root() + "/" + sheet);
+    const auto plist = text ? engine::parsePlist(*text, nullptr) : std::nullopt;
+    if (!plist) return std::nullopt;
+    const auto* frames = plist->find("frames");
+    const auto* frame = frames ? frames->find(name) : nullptr;
+    const auto* rect = frame ? frame->find("frame") : nullptr;
+    const auto* metadata = plist->find("metadata");
+    const auto* texture = metadata ? metadata->find("textureFileName") : nullptr;
+    const auto box = rect ? engine::parseNumberList(rect->text) : std::nullopt;
+    if (!box || box->size() != 4 || !texture) return std::nullopt;
+    const auto whole = engine::loadImage(pack.root() + "/" + sheet.substr(0, sheet.rfind('/') + 1) + texture->text);
+    if (!whole) return std::nullopt;
+    engine::Image cut;
+    cut.width = static_cast<int>((*box)[2]);
+    cut.height = static_cast<int>((*box)[3]);
+    for (int y = 0; y < cut.height; ++y) {
+        const auto* row =
+            whole->pixels.data() + ((static_cast<int>((*box)[1]) + y) * whole->width + static_cast<int>((*box)[0])) * 4;
+        cut.pixels.insert(cut.pixels.end(), row, row + cut.width * 4);
+    }
+    return cut;
+}
+
+const std::uint8_t* at(const engine::Image& image, int x, int y) {
+    return image.pixels.data() + (y * image.width + x) * 4;
+}
+
+int luminance(const std::uint8_t* p) {
+    return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
+}
+
+TEST(PackPictures, PopUpPanelsAreOpaqueInsideTheirRim) {
+    // The dialogs and gift offers, the notice board, the bands of its rows, and the frame that the mount detail and
+    // the list screens stand their contents on: whatever lies behind must not show through.
+    for (const char* name : {"dialog_bg.png", "drop_bg.png", "shi_grid.png", "grid_china.png", "grid_frame.png"}) {
+        const auto image = picture(name);
+        ASSERT_TRUE(image) << name;
+        constexpr int kRim = 12;  // the rounded corners and the outer stroke
+        int seeThrough = 0;
+        for (int y = kRim; y < image->height - kRim; ++y) {
+            for (int x = kRim; x < image->width - kRim; ++x) seeThrough += at(*image, x, y)[3] < 255;
+        }
+        EXPECT_EQ(seeThrough, 0) << name << " lets what lies behind it show through";
+    }
+}
+
+/// Whether the middle of a picture holds nothing to see: hardly a pixel there differs from its neighbours.
+bool blankInside(const engine::Image& image) {
+    const int x0 = image.width / 4, x1 = image.width - x0, y0 = image.height / 4, y1 = image.height - y0;
+    int edges = 0;
+    for (int y = y0; y + 1 < y1; ++y) {
+        for (int x = x0; x + 1 < x1; ++x) {
+            const int here = luminance(at(image, x, y));
+            edges += std::abs(here - luminance(at(image, x + 1, y))) > 40 ||
+                     std::abs(here - luminance(at(image, x, y + 1))) > 40;
+        }
+    }
+    return edges * 100 < (x1 - x0) * (y1 - y0);
+}
+
+/// The share of a picture's pixels in the skin tone of the pack's figures.
+double skinShare(const engine::Image& image) {
+    constexpr int kSkin[] = {237, 199, 158};
+    int skin = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const auto* p = at(image, x, y);
+            skin += p[3] == 255 && std::abs(p[0] - kSkin[0]) <= 4 && std::abs(p[1] - kSkin[1]) <= 4 &&
+                    std::abs(p[2] - kSkin[2]) <= 4;
+        }
+    }
+    return static_cast<double>(skin) / (image.width * image.height);
+}
+
+TEST(PackPictures, PeopleAndSignsThatScreensShowAreDrawnNotLeftBlank) {
+    const struct {
+        const char* name;
+        bool person;
+    } shown[] = {
+        {"renti.png", true},          // the hero screen's body between the equipment slots
+        {"bamai_bg.png", true},       // the books screen's meditating figure
+        {"npc_girl_bg.png", true},    // the girl of the cards, sign-in and feedback pages
+        {"npc/idle/9121.png", true},  // the pavilion's girl
+        {"box_dropon.jpg", false},    // a card's back
+        {"go.png", false},            // the branch map's sign
+    };
+    for (const auto& [name, person] : shown) {
+        const auto image = picture(name);
+        ASSERT_TRUE(image) << name;
+        EXPECT_FALSE(blankInside(*image)) << name << " shows nothing";
+        // A figure of the pack has its face and hands in the pack's skin tone; a picture font's figure has its own.
+        if (person) {
+            EXPECT_GT(skinShare(*image), 0.005) << name << " is no figure of the pack";
+        }
+    }
+}
+
+}  // namespace
