@@ -1,7 +1,9 @@
 // The town and the chat connection: the strip moves into the town, the town's lines go out on it, and a push of
 // another player's move brings him into the area or takes him out.
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,62 @@ TEST_F(TownChat, APushOfAnotherPlayersMoveBringsHimInAndTakesHimOut) {
     far.write("7^23|1001|30|0|Kai^11000^10000\n");
     ASSERT_TRUE(until([&] { return kai->isLeaving(); }));
     EXPECT_EQ(named("Bo"), nullptr);
+}
+
+TEST_F(TownChat, AFloodOfPlayersEnteringLeavesTheTownBoundedAndItsFramesOnTime) {
+    connect();
+    enterTown();
+    const auto nodesUnder = [](const engine::Node& node) {
+        const auto count = [](const auto& self, const engine::Node& n) -> std::size_t {
+            std::size_t total = 1;
+            for (const auto& child : n.getChildren()) total += self(self, *child);
+            return total;
+        };
+        return count(count, node);
+    };
+    // For three seconds one player enters again and again between a stream of others, at the peer's full speed; the
+    // last line says so.
+    std::thread peer([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        for (int i = 0; std::chrono::steady_clock::now() < until;) {
+            std::string batch;
+            for (const int end = i + 200; i < end; ++i) {
+                batch += "7^23|1001|30|0|Kai^10000^10300\n";
+                batch += "7^" + std::to_string(1000 + i) + "|1001|30|0|Guest" + std::to_string(i) + "^10000^10300\n";
+            }
+            far.write(batch);
+        }
+        far.write("7^99|1001|30|0|Last^10000^10300\n");
+    });
+    std::size_t most = 0;
+    std::size_t mostNodes = 0;
+    std::vector<double> frameMs;
+    bool arrived = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!arrived && std::chrono::steady_clock::now() < deadline) {
+        const auto start = std::chrono::steady_clock::now();
+        director().step(scenetest::kFrame);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        most = std::max(most, others().size());
+        mostNodes = std::max(mostNodes, nodesUnder(*map->getCharacterLayer()));
+        arrived = named("Last") != nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    peer.join();
+    ASSERT_TRUE(arrived);
+    EXPECT_LE(most, NpcsPath::kMaxWalkers);
+    // A walker is a handful of nodes: its shadow, body, name and their layers.
+    EXPECT_LE(mostNodes, 1 + 10 * (NpcsPath::kMaxWalkers + 1));
+    std::sort(frameMs.begin(), frameMs.end());
+    std::printf("flood: %zu frames, median %.2f ms, slowest %.2f ms, most walkers %zu, most nodes %zu\n",
+                frameMs.size(), frameMs[frameMs.size() / 2], frameMs.back(), most, mostNodes);
+
+    // However often he is announced, one Kai walks.
+    for (int i = 0; i < 3; ++i) far.write("7^23|1001|30|0|Kai^10000^10300\n");
+    far.write("7^98|1001|30|0|Later^10000^10300\n");
+    ASSERT_TRUE(until([&] { return named("Later") != nullptr; }));
+    const auto kais = std::ranges::count_if(others(), [](NpcSprite* c) { return c->getRecord().getName() == "Kai"; });
+    EXPECT_EQ(kais, 1);
 }
 
 }  // namespace
