@@ -28,9 +28,9 @@ class NpcsPath : public engine::Layer {
 public:
     /// The hero's tag in the character layer.
     static constexpr int kHeroTag = 1;
-    /// The most other players an area keeps. They wander a band about 4,000 wide, and a figure with its name plate is
-    /// about a hundred: forty stand side by side, and more would only pile up on one another, at a cost every frame.
-    static constexpr std::size_t kMaxWalkers = 40;
+    /// The most other players an area keeps. They wander a band about 4,000 wide, and a figure is about 80: fifty
+    /// stand side by side, and more would only pile up on one another, at a cost every frame.
+    static constexpr std::size_t kMaxWalkers = 50;
     /// Other players and the background layers are shown only above this frame rate.
     static constexpr float kFullModeFrameRate = 15;
     /// The text of an NPC who is not the story's next.

@@ -60,7 +60,7 @@ public:
     void enter(Player& player, std::string_view area);
 
     /// The most walkers an area answer names: as many as a town area of the game keeps.
-    static constexpr std::size_t kMostWalkers = 40;
+    static constexpr std::size_t kMostWalkers = 50;
     /// The others who walk in a town area: players last seen there, the latest to come first, then some of the
     /// rivals; at most `kMostWalkers`.
     std::vector<const Player*> walkersIn(std::string_view area, const Player& except) const;

@@ -181,7 +181,7 @@ TEST(Login, ARoleMadeAtAHigherLevelHasTheGearAndMoneyOfThatLevel) {
     EXPECT_EQ(fight["pk"]["left"].Size(), 3u);
 }
 
-TEST(Login, AnAreaAnswerNamesAtMostTheWalkersATownShowsTheNewestFirst) {
+TEST(Login, AnAreaAnswerNamesAtMostTheWalkersATownKeepsTheLatestFirst) {
     Served served;
     std::vector<Role> walkers;
     for (int i = 0; i < 60; ++i) {
@@ -192,7 +192,7 @@ TEST(Login, AnAreaAnswerNamesAtMostTheWalkersATownShowsTheNewestFirst) {
     const auto answer = served.call(newcomer, "LoginService.getUserRound", newcomer.uid + ",10000");
     ASSERT_TRUE(answer.HasMember("user") && answer["user"].IsArray());
     const auto& users = answer["user"].GetArray();
-    EXPECT_EQ(users.Size(), 40u);
+    EXPECT_EQ(users.Size(), 50u);
     std::set<std::string> ids;
     for (const auto& user : users) ids.insert(text(user, "id"));
     EXPECT_EQ(ids.size(), users.Size()) << "nobody twice";
