@@ -31,6 +31,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/GlTexture.h"
@@ -41,7 +42,9 @@
 #include "engine/scene/Node.h"
 #include "engine/text/Font.h"
 #include "hosts/headless/Driver.h"
+#include "town/NpcSprite.h"
 #include "town/NpcsPath.h"
+#include "town/TownRules.h"
 
 extern char** environ;
 
@@ -240,8 +243,19 @@ public:
             walker.setLevel(20 + walkers_ % 40);
             walker.setCar("0");
             walker.setName("Walker " + std::to_string(walkers_));
-            map->addHero(walker);
             ++walkers_;
+            if (walkers_ <= static_cast<int>(NpcsPath::kMaxWalkers)) {
+                map->addHero(walker);
+                continue;
+            }
+            // Past the town's own bound, a crowd goes onto the map directly: the engine under more figures than a
+            // town keeps.
+            auto figure = rpg::NpcSprite::create();
+            figure->setNpc(walker, false);
+            figure->setPosition(
+                rpg::townrules::anywhere(engine::Random::shared().next(), engine::Random::shared().next()));
+            figure->autoRun();
+            map->getCharacterLayer()->addChild(figure);
         }
     }
 

@@ -1,6 +1,7 @@
 #include "core/CreateRole.h"
 
 #include "core/DataManager.h"
+#include "core/Messages.h"
 #include "core/Widgets.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Files.h"
@@ -96,6 +97,7 @@ bool CreateRole::init() {
     portraits_[0]->setEnabled(false);
     choose_ = 1;
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     changeName();
     return true;
 }
@@ -147,10 +149,22 @@ void CreateRole::touchesEnded(const std::vector<engine::Touch>& touches) {
     if (y > kNameBandBottom && y < kNameBandTop) nameField_->attachWithIME();
 }
 
-void CreateRole::menuEnterCallback() {
-    enterButton_->setEnabled(false);
+void CreateRole::keyBackClicked() {
+    messages().showQuit();
+}
+
+void CreateRole::sendCreate() {
     dataManager().call(
         Request::forPlayer("LoginService.createUser", kCharacterBase + choose_, nameField_->getString()));
+}
+
+void CreateRole::menuEnterCallback() {
+    enterButton_->setEnabled(false);
+    if (enterAction_) {
+        enterAction_();
+    } else {
+        sendCreate();
+    }
 
     if (spinner_) return;
     spinner_ = engine::Sprite::createWithFile(dataManager().findResPath("ui/loading.png"));

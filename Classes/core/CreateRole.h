@@ -3,6 +3,7 @@
 // The layer on which a new player picks one of six characters and a name for the role.
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "core/RoleNames.h"
@@ -26,6 +27,12 @@ public:
 
     /// Takes the layer back from waiting for the server to taking input again, as after a refused name.
     void returnState();
+    /// What the confirm button does once it has shown the wait: the create request unless the opening says otherwise
+    /// (after a failed try it asks the server afresh first).
+    void setEnterAction(std::function<void()> action) { enterAction_ = std::move(action); }
+    /// Asks the server for the role: the chosen character and the name in the field.
+    void sendCreate();
+    bool isWaiting() const { return spinner_ != nullptr; }
     /// Puts a new random name of the chosen character's sex into the name field.
     void changeName();
     /// Selects character `n` on screen.
@@ -46,6 +53,8 @@ public:
     void menuChangeCallback() { changeName(); }
     void menuNameCallback();
     void touchesEnded(const std::vector<engine::Touch>& touches) override;
+    /// The back key offers to quit, as on every screen.
+    void keyBackClicked() override;
 
 private:
     static engine::Point portraitPlace(int n, bool beforeGap);
@@ -56,6 +65,7 @@ private:
     engine::Ref<engine::TextField> nameField_;
     engine::Ref<engine::ControlButton> enterButton_;
     engine::Ref<engine::Sprite> spinner_;
+    std::function<void()> enterAction_;
     int choose_ = 1;
     bool sex_ = false;
 };

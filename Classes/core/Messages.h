@@ -15,6 +15,8 @@ public:
     virtual void showWord(std::string_view /*textId*/) {}
     /// A line shown as it stands.
     virtual void showNotice(std::string_view /*text*/) {}
+    /// The box that asks whether to quit the game, which the back key opens.
+    virtual void showQuit() {}
 };
 
 inline Messages& messages() {

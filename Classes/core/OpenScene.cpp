@@ -56,6 +56,7 @@ bool OpenScene::init() {
         return false;
     }
     createRole_->setVisible(false);
+    createRole_->setEnterAction([this] { enterRole(); });
     addChild(createRole_);
 
     on("checkUser", [this](JsonReader& answer) { onCheckUser(answer); });
@@ -75,11 +76,22 @@ void OpenScene::sendLogin() {
     send(Request::forPlayer("LoginService.login"));
 }
 
+void OpenScene::enterRole() {
+    if (!startOver_) {
+        createRole_->sendCreate();
+        return;
+    }
+    startOver_ = false;
+    sendCheck();
+}
+
 void OpenScene::onCheckUser(JsonReader& answer) {
     showRetrying(false);
     if (answer.has("flagopen")) {
         const auto remind = answer.requiredText("remind");
-        if (answer.ok()) showServerClosed(remind);
+        if (!answer.ok()) return;
+        createRole_->setVisible(false);
+        showServerClosed(remind);
         return;
     }
     auto sessionid = answer.requiredText("sessionid");
@@ -92,6 +104,9 @@ void OpenScene::onCheckUser(JsonReader& answer) {
     session.setUid(std::move(uid));
     if (has > 0) {
         sendLogin();
+    } else if (createRole_->isWaiting()) {
+        // The player confirmed a role before this check: it goes out now, on the new session.
+        createRole_->sendCreate();
     } else {
         createRole_->setVisible(true);
     }
@@ -156,17 +171,23 @@ void OpenScene::onLogin(JsonReader& answer) {
 
 void OpenScene::requestFailed(const FailedRequest& failure) {
     const auto method = failure.method();
-    if (method == "LoginService.createUser") {
+    const bool check = method == "LoginService.checkUser";
+    const bool login = method == "LoginService.login";
+    if (!check && !login && method != "LoginService.createUser") return;
+    // On the role screen the player tries again with the button. The session may have ended meanwhile (the same
+    // account logging in elsewhere), so the next try asks for a new one first.
+    if (createRole_->isVisible()) {
+        startOver_ = true;
         createRole_->returnState();
         return;
     }
-    // Nobody is left at an empty screen: say so, and ask again after a pause. A login answer that was unreadable
-    // would only come back the same.
-    const bool check = method == "LoginService.checkUser" && failure.reason != FailedRequest::Reason::Refused;
-    const bool login = method == "LoginService.login" && failure.reason == FailedRequest::Reason::Failed;
-    if (!check && !login) return;
-    showRetrying(true);
-    scheduleOnce([this, check](float) { check ? sendCheck() : sendLogin(); }, kRetrySeconds, "retry");
+    // Nobody is left at an empty screen: ask again after a pause. A login that got no answer is sent again; one that
+    // was refused or unreadable starts over from the check, which gives a new session. A refused check stays refused.
+    const bool sameLogin = login && failure.reason == FailedRequest::Reason::Failed;
+    if (check && failure.reason == FailedRequest::Reason::Refused) return;
+    // A refusal has shown its own text.
+    showRetrying(failure.reason != FailedRequest::Reason::Refused);
+    scheduleOnce([this, sameLogin](float) { sameLogin ? sendLogin() : sendCheck(); }, kRetrySeconds, "retry");
 }
 
 void OpenScene::showRetrying(bool shown) {

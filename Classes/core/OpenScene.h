@@ -11,7 +11,8 @@
 namespace rpg {
 
 /// Empty until an answer comes. When the server says it is closed, shows the server's notice with a button that quits.
-/// A login check that gets no answer says so and is tried again after a pause.
+/// A login check that gets no answer says so and is tried again after a pause, and so does a login that fails; on the
+/// role screen a failed try gives the confirm button back instead.
 class OpenScene : public Screen {
 public:
     /// The client's code, the second value of the login check; a setting of the build.
@@ -33,6 +34,8 @@ protected:
 private:
     void sendCheck();
     void sendLogin();
+    /// The role screen's confirm: the create request, or the road from the check once a try has failed.
+    void enterRole();
     void onCheckUser(JsonReader& answer);
     void onCreateUser(JsonReader& answer);
     void onLogin(JsonReader& answer);
@@ -41,6 +44,7 @@ private:
 
     engine::Ref<CreateRole> createRole_;
     engine::Ref<engine::Node> retrying_;
+    bool startOver_ = false;
 };
 
 }  // namespace rpg

@@ -22,7 +22,6 @@ constexpr engine::Point kBodyAnchor{0.45f, 0};
 constexpr engine::Point kCarAnchor{0.55f, 0};
 constexpr float kFootBodyY = -8;
 constexpr float kNameY = 170;
-constexpr float kNameSize = 22;
 enum Z { kCarZ = 0, kBodyZ = 1, kNameZ = 20 };
 
 // The two buttons rise from over the head and part.
@@ -88,8 +87,12 @@ void NpcSprite::setNpc(const VUser& record, bool own) {
     bodySprite_ = engine::Sprite::createWithFrameName(model_ + "z (1).png");
     if (bodySprite_) bodySprite_->setAnchorPoint(kBodyAnchor);
 
-    auto name = engine::Label::create(record_.getName(), kFont, kNameSize);
+    auto name = engine::Label::create("", kFont, kNameSize);
     if (name) {
+        name->setString(townrules::plateName(record_.getName(), kNamePlateWidth, [&name](std::string_view text) {
+            name->setString(text);
+            return name->getTextSize().width;
+        }));
         name->setAnchorPoint({0.5f, 0});
         if (const auto color = townrules::nameColor(record_.getLevel())) name->setColor(*color);
     }

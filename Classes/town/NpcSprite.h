@@ -17,6 +17,10 @@ class NpcSprite : public engine::Sprite {
 public:
     /// Walking speed on foot, in logical units a second.
     static constexpr int kFootSpeed = 200;
+    /// The size of the name over the head, and the width of its plate: nine full-width characters, more than a role's
+    /// name needs. A longer name is cut between characters to fit.
+    static constexpr float kNameSize = 22;
+    static constexpr float kNamePlateWidth = 9 * kNameSize;
 
     static engine::Ref<NpcSprite> create();
     bool init();

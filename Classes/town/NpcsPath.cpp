@@ -1,5 +1,6 @@
 #include "town/NpcsPath.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/DataManager.h"
@@ -377,6 +378,7 @@ void NpcsPath::switchSence(const std::string& id) {
 
     // Everyone but the hero stays behind, the open buttons with them.
     selectNpc_ = nullptr;
+    walkers_.clear();
     characterLayer_->removeChild(hero_.get(), false);
     characterLayer_->removeAllChildren();
     characterLayer_->addChild(hero_, 0, kHeroTag);
@@ -493,6 +495,7 @@ void NpcsPath::changeNpc(std::string_view descriptor, bool entering) {
     const auto walker = rules::parseDescriptor(descriptor);
     if (!walker) return;
     if (entering) {
+        if (!admitWalker(walker->id)) return;
         VUser record;
         record.setID(walker->id);
         record.setModelID(walker->model, dataManager().tables);
@@ -504,6 +507,7 @@ void NpcsPath::changeNpc(std::string_view descriptor, bool entering) {
         character->setNpc(record, false);
         character->setPosition(kEntering);
         character->autoRun();
+        walkers_.push_back(character.get());
         characterLayer_->addChild(character);
         return;
     }
@@ -517,6 +521,7 @@ void NpcsPath::changeNpc(std::string_view descriptor, bool entering) {
 }
 
 void NpcsPath::addHero(const VUser& record) {
+    if (!admitWalker(record.getID())) return;
     auto character = NpcSprite::create();
     if (!character) return;
     character->setNpc(record, false);
@@ -525,7 +530,28 @@ void NpcsPath::addHero(const VUser& record) {
     const int r2 = random.next();
     character->setPosition(rules::anywhere(r1, r2));
     character->autoRun();
+    walkers_.push_back(character.get());
     characterLayer_->addChild(character);
+}
+
+bool NpcsPath::admitWalker(std::string_view id) {
+    // Ids compare as numbers, as a player's leaving does.
+    const int wanted = engine::toInt(id);
+    const auto same = std::ranges::find_if(
+        walkers_, [wanted](const NpcSprite* walker) { return engine::toInt(walker->getRecord().getID()) == wanted; });
+    if (same != walkers_.end()) {
+        if (!(*same)->isLeaving()) return false;
+        dropWalker(same);
+    }
+    while (walkers_.size() >= kMaxWalkers) dropWalker(walkers_.begin());
+    return true;
+}
+
+void NpcsPath::dropWalker(std::deque<NpcSprite*>::iterator walker) {
+    NpcSprite* gone = *walker;
+    walkers_.erase(walker);
+    if (selectNpc_ == gone) selectNpc_ = nullptr;
+    characterLayer_->removeChild(gone, true);
 }
 
 void NpcsPath::updateNpc() {

@@ -4,6 +4,7 @@
 // the other players walking there. It follows the hero with the camera, turns taps into walks and picks, walks the
 // hero through portals towards a target area on its own, and starts the story when the hero reaches an NPC.
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ class NpcsPath : public engine::Layer {
 public:
     /// The hero's tag in the character layer.
     static constexpr int kHeroTag = 1;
+    /// The most other players an area keeps. They wander a band about 4,000 wide, and a figure is about 80: fifty
+    /// stand side by side, and more would only pile up on one another, at a cost every frame.
+    static constexpr std::size_t kMaxWalkers = 50;
     /// Other players and the background layers are shown only above this frame rate.
     static constexpr float kFullModeFrameRate = 15;
     /// The text of an NPC who is not the story's next.
@@ -101,6 +105,10 @@ public:
     int getTargetScene() const { return targetScene_; }
 
 private:
+    /// Makes room for another player of `id`: false when one of that id walks here already. One walking out gives way
+    /// to his return; past the bound, the one who came first goes.
+    bool admitWalker(std::string_view id);
+    void dropWalker(std::deque<NpcSprite*>::iterator walker);
     engine::Ref<engine::Node> makeNpcButton(const Row& target, const std::string& id, bool withBadge);
     /// Runs the round effect while the player's level asks for it.
     void refreshRing();
@@ -135,6 +143,8 @@ private:
     engine::Ref<NpcSprite> hero_;
     /// The character whose buttons are open; it lives in the character layer until the next area.
     NpcSprite* selectNpc_ = nullptr;
+    /// The other players in the character layer, in the order they came.
+    std::deque<NpcSprite*> walkers_;
     std::function<void(const std::string&)> areaEntered_;
 };
 

@@ -92,6 +92,25 @@ std::vector<std::string> verticalName(std::string_view name) {
     return pieces;
 }
 
+std::string plateName(std::string_view name, float plate, const std::function<float(std::string_view)>& widthOf) {
+    const auto characters = engine::utf8Characters(name);
+    const auto prefix = [&](std::size_t count) {
+        if (count == 0) return std::string_view();
+        const std::string_view last = characters[count - 1];
+        return name.substr(0, static_cast<std::size_t>(last.data() + last.size() - name.data()));
+    };
+    // The most characters that fit, found by halves: a width grows with every character added.
+    std::size_t fits = 0;
+    std::size_t over = std::min(characters.size(), kPlateMostCharacters) + 1;
+    if (widthOf(prefix(over - 1)) <= plate) return std::string(prefix(over - 1));
+    --over;
+    while (over - fits > 1) {
+        const std::size_t middle = fits + (over - fits) / 2;
+        (widthOf(prefix(middle)) <= plate ? fits : over) = middle;
+    }
+    return std::string(prefix(fits));
+}
+
 engine::Point anywhere(int r1, int r2) {
     return {static_cast<float>(r1 % 4000 + 100), static_cast<float>(r2 % 120 + 20)};
 }

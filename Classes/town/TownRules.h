@@ -3,6 +3,7 @@
 // The arithmetic of the side-scrolling town, kept apart from its nodes: the route of an auto-walk through the area
 // ids, the camera and its two background layers, portals, hit tests, names and the lines the town sends to chat.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +99,11 @@ std::optional<engine::Color3> nameColor(int level);
 
 /// A name written top to bottom: one piece a character.
 std::vector<std::string> verticalName(std::string_view name);
+
+/// No name plate holds more characters than this, however narrow they are.
+inline constexpr std::size_t kPlateMostCharacters = 64;
+/// The longest beginning of `name`, cut between characters, that `widthOf` finds no wider than `plate`.
+std::string plateName(std::string_view name, float plate, const std::function<float(std::string_view)>& widthOf);
 
 /// A wandering character's next point: with `draw` above 60 (of 100) or no NPC to stand at, a point anywhere;
 /// otherwise in front of one of the NPCs at `npcXs`. `r1`, `r2` and `pick` are further random draws.

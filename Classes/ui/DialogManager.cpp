@@ -180,6 +180,10 @@ void DialogManager::showWord(std::string_view textId) {
     showNotice(content);
 }
 
+void DialogManager::showQuit() {
+    DialogViewLayer::showQuit();
+}
+
 void DialogManager::showNotice(std::string_view text) {
     auto layer = engine::Layer::create();
     for (const auto& [place, color] : {std::pair{kWordEdge, engine::kWhite}, std::pair{kWordText, engine::kBlack}}) {

@@ -43,6 +43,7 @@ public:
     void showWord(std::string_view textId) override;
     /// The text as it stands, floating.
     void showNotice(std::string_view text) override;
+    void showQuit() override;
     /// A floating summary of a reward object, with its side effects on the panel, the tutorial, the skill bar and
     /// the mount. A member of the wrong shape shows and changes nothing at all.
     void showDrop(const JsonReader& reward);

@@ -67,8 +67,9 @@ struct Player {
     std::string story;
     int storyLosses = 0;  // battles lost in a row at the current story step
     std::string car = "0";
-    std::string area;  // the town area last entered
-    int ling = 20;     // tokens for the lake's contests and the shake duels
+    std::string area;             // the town area last entered
+    std::uint64_t enteredAt = 0;  // when, in the order of every entry
+    int ling = 20;                // tokens for the lake's contests and the shake duels
 
     std::vector<Hero> heroes;
     std::vector<Item> items;

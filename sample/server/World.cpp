@@ -238,6 +238,7 @@ void World::makeRivals() {
 
 void World::enter(Player& player, std::string_view area) {
     player.area = area;
+    player.enteredAt = ++entries_;
     if (moved_) {
         moved_(player.uid,
                engine::concat(player.uid, '|', player.mid, '|', player.level, '|', player.car, '|', player.name), area);
@@ -250,9 +251,16 @@ std::vector<const Player*> World::walkersIn(std::string_view area, const Player&
         if (!player.rival && player.hasRole() && player.uid != except.uid && player.area == area)
             walkers.push_back(&player);
     }
+    const auto latest = [](const Player* a, const Player* b) { return a->enteredAt > b->enteredAt; };
+    if (walkers.size() > kMostWalkers) {
+        std::ranges::partial_sort(walkers, walkers.begin() + kMostWalkers, latest);
+        walkers.resize(kMostWalkers);
+    } else {
+        std::ranges::sort(walkers, latest);
+    }
     // Each area has its own few of the rivals.
     const std::size_t salt = std::hash<std::string_view>{}(area);
-    for (std::size_t i = 0; i < rivals_.size(); ++i) {
+    for (std::size_t i = 0; i < rivals_.size() && walkers.size() < kMostWalkers; ++i) {
         if ((i + salt) % 3 == 0) walkers.push_back(rivals_[i]);
     }
     return walkers;

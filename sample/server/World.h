@@ -59,7 +59,10 @@ public:
     /// The player is now in `area`.
     void enter(Player& player, std::string_view area);
 
-    /// The others who walk in a town area: players last seen there, and some of the rivals.
+    /// The most walkers an area answer names: as many as a town area of the game keeps.
+    static constexpr std::size_t kMostWalkers = 50;
+    /// The others who walk in a town area: players last seen there, the latest to come first, then some of the
+    /// rivals; at most `kMostWalkers`.
     std::vector<const Player*> walkersIn(std::string_view area, const Player& except) const;
     const std::vector<Player*>& rivals() const { return rivals_; }
     /// Every account, in the order it was opened: rivals first, then players.
@@ -98,6 +101,7 @@ private:
     std::map<std::string, std::string, std::less<>> sessions_;  // session id to player id
     std::vector<Player*> rivals_;
     int lastUid_ = 10000;
+    std::uint64_t entries_ = 0;
     std::map<std::type_index, std::shared_ptr<void>> serviceStates_;
 };
 

@@ -67,9 +67,11 @@ public:
 
     void showWord(std::string_view textId) override { words.emplace_back(textId); }
     void showNotice(std::string_view text) override { notices.emplace_back(text); }
+    void showQuit() override { ++quits; }
 
     std::vector<std::string> words;
     std::vector<std::string> notices;
+    int quits = 0;
 };
 
 /// Catches the log for the life of the object.

@@ -52,6 +52,12 @@ public:
         std::lock_guard guard(lock_);
         answers_[method] = std::move(answers);
     }
+    /// Forgets what was asked and every answer set.
+    void reset() {
+        std::lock_guard guard(lock_);
+        answers_.clear();
+        bodies_.clear();
+    }
     std::vector<std::string> bodies() const {
         std::lock_guard guard(lock_);
         return bodies_;

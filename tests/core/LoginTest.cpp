@@ -240,6 +240,66 @@ TEST_F(Login, ACreateRequestThatComesToNothingGivesTheButtonBack) {
     }
 }
 
+TEST_F(Login, AfterAFailedLoginTheRoleScreenTriesAgainWithAFreshSession) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> bad;  // none: the server says 500
+    };
+    const Case cases[] = {
+        {"a float where an integer goes", {R"({"type":"login","name":"Li","mid":"40001","level":"12","first":1.5})"}},
+        {"a member missing", {R"({"type":"login","mid":"40001","level":"12"})"}},
+        {"a member of the wrong type", {R"({"type":"login","name":"Li","mid":40001,"level":"12"})"}},
+        {"not JSON", {R"({"type":"login","name":)"}},
+        {"a refusal: the session ended", {R"({"msg":"49003"})"}},
+        {"no answer", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.reset();
+        server.answer("LoginService.checkUser",
+                      {kCheckNew, R"({"type":"checkUser","sessionid":"S2","uid":"1001","has":1})"});
+        server.answer("LoginService.createUser", {R"({"type":"createUser"})"});
+        server.answer("LoginService.login", c.bad);
+        fake::ShownMessages shown;
+        start();
+        CreateRole* role = opening->getCreateRole();
+        ASSERT_TRUE(runUntil([&] { return role->isVisible(); }));
+        role->menuEnterCallback();
+        ASSERT_TRUE(sent("LoginService.login"));
+        ASSERT_TRUE(runUntil([&] { return role->getEnterButton()->isEnabled(); }));
+        EXPECT_EQ(role->getSpinner(), nullptr);
+        EXPECT_FALSE(dataManager().user);
+
+        // The back key offers to quit, as on every screen; the player stays and tries again.
+        engine::handleBackKey();
+        EXPECT_EQ(shown.quits, 1);
+        server.answer("LoginService.login", {kLogin});
+        role->menuEnterCallback();
+        EXPECT_FALSE(role->getEnterButton()->isEnabled());
+        ASSERT_TRUE(runUntil([] { return dataManager().user != nullptr; }));
+        // The role stands: the try asks for a new session and logs in on it, and creates nothing more.
+        EXPECT_THAT(server.bodiesOf("LoginService.checkUser"), SizeIs(2));
+        EXPECT_THAT(server.bodiesOf("LoginService.createUser"), SizeIs(1));
+        EXPECT_EQ(server.bodiesOf("LoginService.login").back(), "type=LoginService.login&value=1001&sid=S2");
+        Director::instance().reset();
+        dataManager().user.reset();
+        dataManager().setSessionId("");
+    }
+}
+
+TEST_F(Login, AReturningPlayerRefusedAtLoginStartsOverAfterAPause) {
+    server.answer("LoginService.checkUser",
+                  {kCheckHas, R"({"type":"checkUser","sessionid":"S2","uid":"1001","has":1})"});
+    server.answer("LoginService.login", {R"({"msg":"49003"})", kLogin});
+    start();
+    ASSERT_TRUE(sent("LoginService.login"));
+    EXPECT_FALSE(dataManager().user);
+    frames(OpenScene::kRetrySeconds + 0.1f);
+    ASSERT_TRUE(runUntil([] { return dataManager().user != nullptr; }));
+    EXPECT_THAT(server.bodiesOf("LoginService.checkUser"), SizeIs(2));
+    EXPECT_EQ(server.bodiesOf("LoginService.login").back(), "type=LoginService.login&value=1001&sid=S2");
+}
+
 TEST_F(Login, AClosedServerShowsItsNoticeAndTheButtonQuits) {
     server.answer("LoginService.checkUser",
                   {R"({"type":"checkUser","flagopen":1,"remind":"Closed until noon","sessionid":"S9","uid":"9"})"});

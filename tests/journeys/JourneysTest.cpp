@@ -2,7 +2,9 @@
 // the test's own, and the game runs in this process under the headless driver, on game time.
 //
 // A journey is a script of driver commands under tests/journeys/ ("expect scene NAME" and "expect text TEXT" check
-// what is on screen). A journey fails on a command that fails, on a picture, frame,
+// what is on screen). One more line belongs to the test: "elsewhere before METHOD" has the journey's account log in
+// on another device just before the game's next request of METHOD goes out. A journey fails on a command that fails,
+// on a picture, frame,
 // animation or text that the pack lacks, and on an answer that was dropped or never came.
 //
 // It also fails on a frame that a screen shows only because a screen beneath it loaded the frame's sheet: opened on
@@ -15,12 +17,16 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include <gmock/gmock.h>
 
+#include "core/DataManager.h"
+#include "core/Request.h"
 #include "engine/base/Log.h"
+#include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
@@ -129,6 +135,52 @@ private:
     std::unordered_map<const engine::SpriteFrame*, std::string> sheetOf_;
 };
 
+/// The game's HTTP client, through which another device logs in on the journey's account at a chosen moment: the
+/// server then ends the game's session, as it does for a player who picks up a second phone.
+constexpr const char* kElsewhereBefore = "elsewhere before ";
+
+class Elsewhere final : public engine::HttpClient {
+public:
+    Elsewhere(std::string url, std::string platformId) : url_(std::move(url)), platformId_(std::move(platformId)) {}
+
+    void before(std::string method) { method_ = std::move(method); }
+
+    void send(engine::HttpRequest request) override {
+        if (!method_.empty() && rpg::Request::methodOf(request.body) == method_) {
+            method_.clear();
+            logIn();
+        }
+        game().send(std::move(request));
+    }
+    void dispatch(const std::function<void(const engine::HttpResponse&)>& deliver) override {
+        game().dispatch(deliver);
+    }
+    int outstanding() const override { return game().outstanding(); }
+    void setLimits(engine::HttpLimits limits) override { game().setLimits(limits); }
+    void stop() override {}
+
+private:
+    static engine::HttpClient& game() { return engine::HttpClient::instance(); }
+
+    void logIn() const {
+        auto device = engine::HttpClient::create();
+        device->send({url_ + "/php/game/index.php", "type=LoginService.checkUser&value=" + platformId_ + ",947", ""});
+        bool answered = false;
+        for (int i = 0; i < 5000 && !answered; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            device->dispatch([&](const engine::HttpResponse& response) {
+                answered = true;
+                EXPECT_THAT(response.data, testing::HasSubstr("sessionid")) << "the other device's check";
+            });
+        }
+        EXPECT_TRUE(answered) << "the other device's check";
+    }
+
+    std::string url_;
+    std::string platformId_;
+    std::string method_;
+};
+
 class Journeys : public testing::TestWithParam<Journey> {};
 
 TEST_P(Journeys, RunByTapsAloneWithoutAFault) {
@@ -147,11 +199,14 @@ TEST_P(Journeys, RunByTapsAloneWithoutAFault) {
 
     host::Driver driver(engine::createApplication());
     host::DriveOptions options;
-    options.values = {"journey-" + std::to_string(journey.level), support::resourceFolder(), url, address};
+    const std::string platformId = "journey-" + std::to_string(journey.level);
+    options.values = {platformId, support::resourceFolder(), url, address};
     options.mute = true;
     options.seed = 7;
     ASSERT_EQ(driver.start(options), "");
     std::filesystem::create_directories("build/tour");  // where the tour keeps its screenshots
+    Elsewhere elsewhere(url, platformId);
+    rpg::dataManager().setHttpClient(&elsewhere);
 
     std::ifstream script(std::string(RPG_SOURCE_DIR) + "/tests/journeys/" + journey.script);
     ASSERT_TRUE(script) << journey.script;
@@ -162,6 +217,10 @@ TEST_P(Journeys, RunByTapsAloneWithoutAFault) {
         ++number;
         if (line.empty() || line.starts_with('#')) continue;
         const std::string where = std::string(journey.script) + ":" + std::to_string(number) + ": " + line;
+        if (line.starts_with(kElsewhereBefore)) {
+            elsewhere.before(line.substr(std::string_view(kElsewhereBefore).size()));
+            continue;
+        }
         owners.before();
         const std::string answer = driver.execute(line);
         EXPECT_TRUE(answer.starts_with("{\"ok\":true")) << where << "\n" << answer;
@@ -170,10 +229,13 @@ TEST_P(Journeys, RunByTapsAloneWithoutAFault) {
         if (!faults.empty()) break;
     }
     engine::setLogSink({});
+    rpg::dataManager().setHttpClient(&engine::HttpClient::instance());
     EXPECT_THAT(faults, testing::IsEmpty()) << "by line " << number;
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleServer, Journeys, testing::Values(Journey{"newplayer.txt", 1}, Journey{"tour.txt", 60}),
+INSTANTIATE_TEST_SUITE_P(SampleServer, Journeys,
+                         testing::Values(Journey{"newplayer.txt", 1}, Journey{"relogin.txt", 2},
+                                         Journey{"tour.txt", 60}),
                          [](const testing::TestParamInfo<Journey>& info) {
                              std::string name = info.param.script;
                              return name.substr(0, name.find('.'));

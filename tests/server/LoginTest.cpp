@@ -181,6 +181,26 @@ TEST(Login, ARoleMadeAtAHigherLevelHasTheGearAndMoneyOfThatLevel) {
     EXPECT_EQ(fight["pk"]["left"].Size(), 3u);
 }
 
+TEST(Login, AnAreaAnswerNamesAtMostTheWalkersATownKeepsTheLatestFirst) {
+    Served served;
+    std::vector<Role> walkers;
+    for (int i = 0; i < 60; ++i) {
+        walkers.push_back(served.newRole("phone-" + std::to_string(i), "Walker" + std::to_string(i)));
+        served.call(walkers.back(), "LoginService.getUserRound", walkers.back().uid + ",10000");
+    }
+    const Role newcomer = served.newRole("phone-new", "Newcomer");
+    const auto answer = served.call(newcomer, "LoginService.getUserRound", newcomer.uid + ",10000");
+    ASSERT_TRUE(answer.HasMember("user") && answer["user"].IsArray());
+    const auto& users = answer["user"].GetArray();
+    EXPECT_EQ(users.Size(), 50u);
+    std::set<std::string> ids;
+    for (const auto& user : users) ids.insert(text(user, "id"));
+    EXPECT_EQ(ids.size(), users.Size()) << "nobody twice";
+    EXPECT_TRUE(ids.contains(walkers.back().uid)) << "the last to come is there";
+    EXPECT_FALSE(ids.contains(walkers.front().uid)) << "the first to come made way";
+    EXPECT_FALSE(ids.contains(newcomer.uid));
+}
+
 TEST(Requests, EveryRequestButTheCheckNeedsTheSessionOfItsPlayer) {
     Served served;
     const Role mine = served.newRole("phone-1", "Mine");

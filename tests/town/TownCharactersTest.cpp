@@ -72,6 +72,47 @@ TEST_F(TownCharacters, NamesTakeTheColourOfTheLevelAndAnUnknownModelHasNoBody) {
     EXPECT_EQ(stranger->getPosition(), (engine::Point{300, 40}));
 }
 
+TEST_F(TownCharacters, ANameLongerThanItsPlateIsCutBetweenCharacters) {
+    enterTown();
+    std::string endless;
+    for (int i = 0; i < 900; ++i) endless += "侠";
+    const std::pair<std::string, std::size_t> names[] = {{endless, 3},
+                                                         {std::string(900, 'W'), 1}};  // bytes a character
+    for (const auto& [name, bytes] : names) {
+        auto character = NpcSprite::create();
+        character->setNpc(walker(R"({"name":")" + name + R"(","mid":"1001","level":"25"})"), false);
+        const auto* label = dynamic_cast<const engine::Label*>(character->getNameLabel());
+        ASSERT_NE(label, nullptr);
+        const std::string& shown = label->getString();
+        EXPECT_FALSE(shown.empty());
+        EXPECT_TRUE(name.starts_with(shown));
+        EXPECT_EQ(shown.size() % bytes, 0u) << "whole characters";
+        EXPECT_LE(label->getTextSize().width, NpcSprite::kNamePlateWidth);
+        EXPECT_GT(label->getTextSize().width, NpcSprite::kNamePlateWidth - NpcSprite::kNameSize)
+            << "and no shorter than it must";
+    }
+    auto plain = NpcSprite::create();
+    plain->setNpc(walker(R"({"name":"Lan Ling","mid":"1001","level":"25"})"), false);
+    EXPECT_EQ(dynamic_cast<const engine::Label*>(plain->getNameLabel())->getString(), "Lan Ling");
+}
+
+TEST_F(TownCharacters, AnAreaAnswerBringsEachPlayerOnceAndNoMoreThanTheTownKeeps) {
+    enterTown();
+    std::string users;
+    for (int i = 0; i < 60; ++i) {
+        users += std::string(users.empty() ? "" : ",") + R"({"id":")" + std::to_string(100 + i) + R"(","name":"W)" +
+                 std::to_string(i) + R"(","mid":"1001","level":"25"})";
+    }
+    answer(R"({"type":"getUserRound","user":[{"id":"21","name":"Lan","mid":"1001","level":"25"},)"
+           R"({"id":"21","name":"Lan again","mid":"1001","level":"25"}]})");
+    EXPECT_EQ(others().size(), 1u) << "a player already walking is not added again";
+    answer(R"({"type":"getUserRound","user":[)" + users + "]}");
+    EXPECT_EQ(others().size(), NpcsPath::kMaxWalkers);
+    EXPECT_EQ(named("Lan"), nullptr) << "the first to come made way";
+    EXPECT_NE(named("W59"), nullptr);
+    EXPECT_EQ(named("W0"), nullptr);
+}
+
 TEST_F(TownCharacters, AWalkFacesItsTargetAndASecondOneKeepsTheStride) {
     enterTown();
     auto* body = hero->getBody();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/Strings.h"
 #include "town/TownRules.h"
 
 namespace rpg::townrules {
@@ -119,6 +120,27 @@ TEST(TownNames, ColourBandsAndVerticalPieces) {
     // Other letters are kept whole, whatever their width.
     EXPECT_EQ(verticalName("Mo é"), (std::vector<std::string>{"M", "o", " ", "é"}));
     EXPECT_TRUE(verticalName("").empty());
+}
+
+TEST(TownNames, APlateTakesTheLongestBeginningThatFits) {
+    // Wide characters measure 2, the others 1.
+    const auto width = [](std::string_view text) {
+        float total = 0;
+        for (const auto character : engine::utf8Characters(text)) total += character.size() > 1 ? 2.f : 1.f;
+        return total;
+    };
+    struct Case {
+        const char* name;
+        float plate;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", 4, ""},           {"Mo", 4, "Mo"},         {"Mo Li", 4, "Mo L"}, {"长老莫", 4, "长老"},
+        {"长老莫", 5, "长老"}, {"长老莫", 6, "长老莫"}, {"长老莫", 1, ""},    {"a长", 2, "a"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plateName(c.name, c.plate, width), c.shown) << c.name << " in " << c.plate;
+    // However narrow its characters, a plate holds only so many.
+    EXPECT_EQ(plateName(std::string(500, 'i'), 1000, width), std::string(kPlateMostCharacters, 'i'));
 }
 
 TEST(TownWandering, MostlyInFrontOfNpcsOtherwiseAnywhere) {
