@@ -761,7 +761,7 @@ int runSummary(const SummaryOptions& options) {
                 "the most pixels of a frame, town and duel, that differ by more than " + std::to_string(kTolerance) +
                     " in a channel between the engine and SDL2 or plain GL; of " + std::to_string(frames) +
                     " frames, SDL2's differed in " + std::to_string(sdlDiffered) + " and plain GL's in " +
-                    std::to_string(rawGlDiffered) + ", and were not timed"});
+                    std::to_string(rawGlDiffered) + ", a side not being timed in a frame that differs"});
     }
 
     const bool allWithin = std::all_of(measures.begin(), measures.end(), [](const Measure& m) { return m.within(); });
