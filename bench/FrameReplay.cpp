@@ -75,6 +75,20 @@ void applyClip(const RecordedFrame::Op& op, std::vector<engine::Rect>& clips) {
     clips.push_back(area);
 }
 
+// The scissor of a logical clip, or none, in a window that shows the logical screen at `scale` shifted by `offsetX`,
+// `offsetY` window pixels: rounded as the engine's renderer rounds it.
+void applyScissor(const std::optional<engine::Rect>& clip, float scale, float offsetX, float offsetY) {
+    if (!clip) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const auto at = [](float value) { return static_cast<int>(std::lround(value)); };
+    const int left = at(offsetX + clip->minX() * scale), right = at(offsetX + clip->maxX() * scale);
+    const int bottom = at(offsetY + clip->minY() * scale), top = at(offsetY + clip->maxY() * scale);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
+}
+
 std::uint8_t channel(float value) {
     return static_cast<std::uint8_t>(std::clamp(value, 0.0F, 255.0F));
 }
@@ -350,39 +364,37 @@ void RawGlReplay::draw(const RecordedFrame& frame, int width, int height, float 
         }
         flush();
         applyClip(op, clips);
-        if (clips.empty()) {
-            glDisable(GL_SCISSOR_TEST);
-        } else {
-            const engine::Rect& c = clips.back();
-            const auto at = [](float value) { return static_cast<int>(std::lround(value)); };
-            const int left = at(offsetX + c.minX() * scale), right = at(offsetX + c.maxX() * scale);
-            const int bottom = at(offsetY + c.minY() * scale), top = at(offsetY + c.maxY() * scale);
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
-        }
+        applyScissor(clips.empty() ? std::nullopt : std::optional(clips.back()), scale, offsetX, offsetY);
     }
     flush();
     glDisable(GL_SCISSOR_TEST);
     glFinish();
 }
 
-void RawGlReplay::fill(unsigned texture, float screens, int width, int height) {
+void RawGlReplay::fill(const std::vector<engine::DrawnQuad>& drawn, unsigned texture, int width, int height,
+                       float scale, float offsetX, float offsetY) {
     vertices_.clear();
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    for (float left = screens; left > 0; left -= 1) {
-        const float top = h * std::min(1.0F, left);  // the last quad fills what is left of a screen, from the bottom
-        const engine::Color4 white{255, 255, 255, 255};
-        const engine::Vertex corners[4] = {
-            {0, 0, 0, 1, white}, {w, 0, 1, 1, white}, {0, top, 0, 0, white}, {w, top, 1, 0, white}};
-        vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
-    }
+    const std::size_t quads = std::min(drawn.size(), kMaxQuads);
+    for (std::size_t q = 0; q < quads; ++q)
+        vertices_.insert(vertices_.end(), std::begin(drawn[q].quad.corners), std::end(drawn[q].quad.corners));
     glClearColor(0, 0, 0, 1);
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT);
-    bindProgram(width, height, 1, 0, 0);
-    glDisable(GL_BLEND);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    bindProgram(width, height, scale, offsetX, offsetY);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : white_);
+    drawCalls_ = 0;
+    for (std::size_t first = 0; first < quads;) {
+        std::size_t end = first + 1;
+        while (end < quads && drawn[end].clip == drawn[first].clip) ++end;
+        applyScissor(drawn[first].clip, scale, offsetX, offsetY);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<void*>(first * 6 * sizeof(GLushort)));
+        ++drawCalls_;
+        first = end;
+    }
+    glDisable(GL_SCISSOR_TEST);
     glFinish();
 }
 

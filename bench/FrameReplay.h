@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/GlRenderer.h"
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
@@ -77,10 +78,13 @@ public:
     /// Draws `frame` into a window of `width` x `height` pixels that shows the logical screen at `scale`, shifted
     /// by `offsetX`, `offsetY` window pixels; waits for GL to finish it.
     void draw(const RecordedFrame& frame, int width, int height, float scale, float offsetX, float offsetY);
-    /// The clear and then `screens` of the window filled from `texture`'s GL name, without blending, as whole window
-    /// quads and a last part of one; waits for GL to finish. What any drawing of that much area costs at the least.
-    void fill(unsigned texture, float screens, int width, int height);
-    /// Draw calls in the last `draw`.
+    /// The clear and then the fragments of `drawn`, the quads that the engine's renderer sent to GL, each where it lay
+    /// and within its clip, all blended and sampled from the one texture of GL name `texture`, with a draw call for
+    /// each run of quads in one clip; waits for GL to finish. What drawing the frame's own fragments costs at the
+    /// least, with no texture to change and no blending to turn off.
+    void fill(const std::vector<engine::DrawnQuad>& drawn, unsigned texture, int width, int height, float scale,
+              float offsetX, float offsetY);
+    /// Draw calls in the last `draw` or `fill`.
     int drawCalls() const { return drawCalls_; }
 
 private:

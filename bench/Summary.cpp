@@ -20,6 +20,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "bench/Allocations.h"
@@ -277,13 +278,22 @@ private:
 };
 
 // One scene's frames measured: each side's time is a median over the frames of a run, each figure a median of the
-// runs' ratios, so that a run disturbed by the rest of the machine moves no figure.
+// runs' ratios, so that a run disturbed by the rest of the machine moves no figure. Wall and CPU time are kept apart:
+// the software GL rasterises on threads of its own, whose work only the process's CPU time sees whole.
 struct FrameRuns {
-    std::vector<double> vsSdl, vsRawGl, vsFill, cpuShare, cpu;  // one a run
+    struct Ratios {
+        std::vector<double> wall, cpu;  // one a run
+    };
+    Ratios vsSdl, vsRawGl, vsFill;
+    std::vector<double> cpuShare, cpu;  // one a run
+    int frames = 0;
+    // Frames in which a side's picture differed from the engine's, and so whose time was not counted.
+    int sdlDiffered = 0, rawGlDiffered = 0;
     int differing = 0;  // the most pixels that differed between the engine's frame and another side's
     int drawCalls = 0;
     int rawGlDrawCalls = 0;
-    float fillScreens = 0;  // of the last frame: the area of its quads, in screens
+    int fillDrawCalls = 0;
+    float fillScreens = 0;  // of the last frame: the area of the engine's quads, in screens
     std::size_t quads = 0;
 };
 
@@ -299,16 +309,49 @@ unsigned largestTexture(const RecordedFrame& frame) {
     return own != nullptr ? own->glName() : 0;
 }
 
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+/// The times of one side's draws over a run's frames.
+struct SideTimes {
+    std::vector<double> wall, cpu;
+
+    /// Draws once untimed, so that the side's context and the rasteriser's threads are as awake as any other side's
+    /// when it counts, and then once timed.
+    void measure(const std::function<void()>& draw) {
+        draw();
+        const double cpuStart = cpuSeconds();
+        const auto start = Clock::now();
+        draw();
+        wall.push_back(secondsSince(start));
+        cpu.push_back(cpuSeconds() - cpuStart);
+    }
+};
+
+void addRatios(FrameRuns::Ratios& ratios, const SideTimes& ours, const SideTimes& theirs) {
+    if (ours.wall.empty() || theirs.wall.empty()) return;
+    ratios.wall.push_back(median(ours.wall) / median(theirs.wall));
+    ratios.cpu.push_back(median(ours.cpu) / median(theirs.cpu));
+}
+
 // Every frame is one state of the game drawn four ways: recorded (the engine's work before GL), drawn by the engine,
-// replayed through plain GL calls and through SDL2, and the fill floor; the three pictures are compared before any
-// time counts.
+// replayed through plain GL calls and through SDL2, and the engine's own fragments filled as its floor. The pictures
+// of the engine, plain GL and SDL2 are compared first; a side whose picture differs from the engine's is not timed in
+// that frame. Then each side draws untimed and timed, the sides taking turns at going first, so that none gains from
+// what another left in the caches.
 FrameRuns measureFrames(Game& game, RawGlReplay& raw, SdlReplay* sdl) {
     FrameRuns runs;
     RecordedFrame frame;
     FrameRecorder recorder(kWidth, kHeight);
+    std::vector<engine::DrawnQuad> drawn;
     const engine::Director& director = engine::Director::instance();
+    const float scale = director.getScale(), offsetX = director.getOffset().x, offsetY = director.getOffset().y;
     for (int run = 0; run < kRuns; ++run) {
-        std::vector<double> ours, wholes, cpus, raws, fills, sdls;
+        SideTimes ours, plainGl, fill, sdl2;
+        std::vector<double> wholes, cpus;
         for (int i = 0; i < kFramesPerRun; ++i) {
             auto start = Clock::now();
             game.step();
@@ -318,58 +361,64 @@ FrameRuns measureFrames(Game& game, RawGlReplay& raw, SdlReplay* sdl) {
             engine::Director::instance().drawScene(recorder);
             cpus.push_back(update + secondsSince(start));
 
-            // The sides take turns at going first, so that none gains from what another left in the caches.
-            FramePixels mine, plain, theirs;
-            double drawn = 0;
+            const auto drawOurs = [&] { game.drawOwn(); };
+            const auto drawPlain = [&] { raw.draw(frame, kWidth, kHeight, scale, offsetX, offsetY); };
+            const unsigned picture = largestTexture(frame);
+            const auto drawFill = [&] { raw.fill(drawn, picture, kWidth, kHeight, scale, offsetX, offsetY); };
+            const auto drawSdl = [&] { sdl->draw(frame); };
+
+            // The pictures, and the engine's fragments for the fill.
+            game.renderer().keepDrawnQuads(&drawn);
+            drawOurs();
+            game.renderer().keepDrawnQuads(nullptr);
+            const FramePixels mine = readGlFrame(kWidth, kHeight);
+            drawPlain();
+            runs.rawGlDrawCalls = raw.drawCalls();
+            const int plainDiffers = differingPixels(mine, readGlFrame(kWidth, kHeight), kTolerance);
+            int sdlDiffers = 0;
+            if (sdl != nullptr) {
+                sdl->makeCurrent();
+                sdl->upload(frame);
+                drawSdl();
+                sdlDiffers = differingPixels(mine, sdl->readPixels(), kTolerance);
+                game.makeCurrent();
+            }
+            runs.differing = std::max({runs.differing, plainDiffers, sdlDiffers});
+            runs.rawGlDiffered += plainDiffers > 0 ? 1 : 0;
+            runs.sdlDiffered += sdlDiffers > 0 ? 1 : 0;
+            ++runs.frames;
+
+            double drawnSeconds = 0;
             const std::function<void()> sides[] = {
                 [&] {
-                    start = Clock::now();
-                    game.drawOwn();
-                    drawn = secondsSince(start);
-                    ours.push_back(drawn);
-                    mine = readGlFrame(kWidth, kHeight);
+                    ours.measure(drawOurs);
+                    drawnSeconds = ours.wall.back();
                 },
                 [&] {
-                    start = Clock::now();
-                    raw.draw(frame, kWidth, kHeight, director.getScale(), director.getOffset().x,
-                             director.getOffset().y);
-                    raws.push_back(secondsSince(start));
-                    plain = readGlFrame(kWidth, kHeight);
+                    if (plainDiffers == 0) plainGl.measure(drawPlain);
                 },
                 [&] {
-                    const unsigned picture = largestTexture(frame);
-                    start = Clock::now();
-                    raw.fill(picture, runs.fillScreens, kWidth, kHeight);
-                    fills.push_back(secondsSince(start));
+                    fill.measure(drawFill);
+                    runs.fillDrawCalls = raw.drawCalls();
                 },
                 [&] {
-                    if (sdl == nullptr) return;
+                    if (sdl == nullptr || sdlDiffers > 0) return;
                     sdl->makeCurrent();
-                    sdl->upload(frame);
-                    start = Clock::now();
-                    sdl->draw(frame);
-                    sdls.push_back(secondsSince(start));
-                    theirs = sdl->readPixels();
+                    sdl2.measure(drawSdl);
                     game.makeCurrent();
                 },
             };
-            // The fill floor needs the frame's area, which the engine's last frame gives.
-            runs.fillScreens = game.renderer().lastFrame().area / static_cast<float>(kWidth * kHeight);
             constexpr int kSides = static_cast<int>(std::size(sides));
             for (int side = 0; side < kSides; ++side) sides[(i + side) % kSides]();
-            wholes.push_back(update + drawn);
-            const engine::FrameCounts counts = game.renderer().lastFrame();
-            runs.drawCalls = counts.drawCalls;
-            runs.rawGlDrawCalls = raw.drawCalls();
-            runs.fillScreens = counts.area / static_cast<float>(kWidth * kHeight);
+            wholes.push_back(update + drawnSeconds);
+
+            runs.drawCalls = game.renderer().lastFrame().drawCalls;
+            runs.fillScreens = game.renderer().lastFrame().area / static_cast<float>(kWidth * kHeight);
             runs.quads = frame.ops.size();
-            runs.differing = std::max(runs.differing, differingPixels(mine, plain, kTolerance));
-            if (sdl != nullptr) runs.differing = std::max(runs.differing, differingPixels(mine, theirs, kTolerance));
         }
-        const double mine = median(ours);
-        if (!sdls.empty()) runs.vsSdl.push_back(mine / median(sdls));
-        runs.vsRawGl.push_back(mine / median(raws));
-        runs.vsFill.push_back(mine / median(fills));
+        addRatios(runs.vsSdl, ours, sdl2);
+        addRatios(runs.vsRawGl, ours, plainGl);
+        addRatios(runs.vsFill, ours, fill);
         runs.cpuShare.push_back(median(cpus) / median(wholes));
         runs.cpu.push_back(median(cpus));
     }
@@ -383,6 +432,27 @@ Measure ofRuns(std::string name, const std::vector<double>& perRun, double limit
     char range[80];
     std::snprintf(range, sizeof range, " (median of %zu runs, %.2f to %.2f)", perRun.size(), *low, *high);
     return {std::move(name), median(perRun), limit, std::move(about) + range};
+}
+
+/// A timed side's figure: the runs' median of wall time ratios, with CPU time's beside it, and in how many frames
+/// the side was timed.
+Measure ofRatios(std::string name, const FrameRuns::Ratios& ratios, double limit, std::string about, int differed,
+                 int frames) {
+    if (ratios.wall.empty()) {
+        return {std::move(name), 0, limit,
+                std::move(about) + ": not timed, its picture differed from the engine's in every frame", false};
+    }
+    const auto [wallLow, wallHigh] = std::minmax_element(ratios.wall.begin(), ratios.wall.end());
+    const auto [cpuLow, cpuHigh] = std::minmax_element(ratios.cpu.begin(), ratios.cpu.end());
+    char times[200];
+    std::snprintf(times, sizeof times, " (median of %zu runs, %.2f to %.2f; CPU time %.2f, %.2f to %.2f)",
+                  ratios.wall.size(), *wallLow, *wallHigh, median(ratios.cpu), *cpuLow, *cpuHigh);
+    about += times;
+    if (differed > 0) {
+        about += "; timed in " + std::to_string(frames - differed) + " of " + std::to_string(frames) +
+                 " frames, the others' pictures differing";
+    }
+    return {std::move(name), median(ratios.wall), limit, std::move(about)};
 }
 
 /// Allocations through operator new in a frame of the game as it runs, update and drawing, once it is steady.
@@ -428,6 +498,14 @@ Measure steadyAllocations(Game& game, const std::string& scene) {
     Measure m{"steady-frame-allocations", perFrame(updates + draws, steady), 0, about};
     m.measured = steady > 0;
     return m;
+}
+
+std::string fillAbout(const FrameRuns& runs) {
+    char about[200];
+    std::snprintf(about, sizeof about,
+                  "the same against its own fragments, %.2f screens, filled blended from one picture in %d draw %s",
+                  runs.fillScreens, runs.fillDrawCalls, runs.fillDrawCalls == 1 ? "call" : "calls");
+    return about;
 }
 
 Measure drawCalls(std::string name, const FrameRuns& runs, std::string scene) {
@@ -640,15 +718,14 @@ int runSummary(const SummaryOptions& options) {
         for (int i = 0; i < 60; ++i) game.step();  // let them spread out
         const FrameRuns fifty = measureFrames(game, *raw, sdl.get());
         const std::string quads = " drawing the same " + std::to_string(fifty.quads) + " quads";
-        report(ofRuns("town-frame-vs-sdl2", fifty.vsSdl, 0.7,
-                      "50 other players: the engine's frame against SDL2's GL ES 2 renderer" + quads));
-        report(ofRuns("town-frame-vs-raw-gl", fifty.vsRawGl, 1.0,
-                      "the same against plain GL calls, one a run of a texture (" +
-                          std::to_string(fifty.rawGlDrawCalls) + " draw calls), every quad blended and whole"));
-        char fill[160];
-        std::snprintf(fill, sizeof fill, "the same against the clear and its %.2f screens of fill, unblended",
-                      fifty.fillScreens);
-        report(ofRuns("town-frame-vs-fill", fifty.vsFill, 1.3, fill));
+        report(ofRatios("town-frame-vs-sdl2", fifty.vsSdl, 0.7,
+                        "50 other players: the engine's frame against SDL2's GL ES 2 renderer" + quads,
+                        fifty.sdlDiffered, fifty.frames));
+        report(ofRatios("town-frame-vs-raw-gl", fifty.vsRawGl, 1.0,
+                        "the same against plain GL calls, one a run of a texture (" +
+                            std::to_string(fifty.rawGlDrawCalls) + " draw calls), every quad blended and whole",
+                        fifty.rawGlDiffered, fifty.frames));
+        report(ofRatios("town-frame-vs-fill", fifty.vsFill, 1.3, fillAbout(fifty), 0, fifty.frames));
         report(drawCalls("town-draw-calls", fifty, "50 other players"));
         report(ofRuns("town-update-and-batching", fifty.cpuShare, 0.10,
                       "update, scene walk and batching of that frame against the whole frame"));
@@ -671,21 +748,34 @@ int runSummary(const SummaryOptions& options) {
         report(leftBehind(game, once, kScreenRounds));
 
         // A duel: the arena's first challenge.
-        int differing = std::max(fifty.differing, fiveHundred.differing);
+        // The frames whose pictures differed, of each side, in every scene measured.
+        int differing = 0, sdlDiffered = 0, rawGlDiffered = 0, frames = 0;
+        const auto compared = [&](const FrameRuns& runs) {
+            differing = std::max(differing, runs.differing);
+            sdlDiffered += runs.sdlDiffered;
+            rawGlDiffered += runs.rawGlDiffered;
+            frames += runs.frames;
+        };
+        compared(fifty);
+        compared(fiveHundred);
         if (game.run({"wait 3", "settle", "press UI_btn_jjc_normal.png", "settle", "press btn_rankpk_normal.png",
                       "settle", "wait 2", "expect scene FightScene"})) {
             const FrameRuns duel = measureFrames(game, *raw, sdl.get());
-            report(ofRuns(
+            report(ofRatios(
                 "duel-frame-vs-sdl2", duel.vsSdl, 0.7,
-                "the engine's duel frame against SDL2 drawing the same " + std::to_string(duel.quads) + " quads"));
+                "the engine's duel frame against SDL2 drawing the same " + std::to_string(duel.quads) + " quads",
+                duel.sdlDiffered, duel.frames));
+            report(ofRatios("duel-frame-vs-fill", duel.vsFill, 1.3, fillAbout(duel), 0, duel.frames));
             report(drawCalls("duel-draw-calls", duel, "the duel"));
-            differing = std::max(differing, duel.differing);
+            compared(duel);
         } else {
             report({"duel-frame-vs-sdl2", 0, 0.7, "the arena's duel did not start", false});
         }
         report({"frame-pixels-differ", static_cast<double>(differing), 0,
-                "the most pixels of a timed frame, town and duel, that differ by more than " +
-                    std::to_string(kTolerance) + " in a channel between the engine and SDL2 or plain GL"});
+                "the most pixels of a frame, town and duel, that differ by more than " + std::to_string(kTolerance) +
+                    " in a channel between the engine and SDL2 or plain GL; of " + std::to_string(frames) +
+                    " frames, SDL2's differed in " + std::to_string(sdlDiffered) + " and plain GL's in " +
+                    std::to_string(rawGlDiffered) + ", a side not being timed in a frame that differs"});
     }
 
     const bool allWithin = std::all_of(measures.begin(), measures.end(), [](const Measure& m) { return m.within(); });

@@ -179,6 +179,7 @@ void GlRenderer::beginFrame(int windowWidth, int windowHeight, const ScreenMappi
                 static_cast<float>(windowWidth_) / mapping_.scaleX,
                 static_cast<float>(windowHeight_) / mapping_.scaleY};
     counts_ = {};
+    if (drawn_ != nullptr) drawn_->clear();
     clips_.clear();
     clipScissors_.clear();
     scissors_.clear();
@@ -299,6 +300,9 @@ void GlRenderer::queue(const Texture* source, const Quad& quad, Blending blendin
         for (int x = x0; x <= x1; ++x) cells_[static_cast<std::size_t>(y * kCellsX + x)] = joined;
     }
     vertices_.insert(vertices_.end(), std::begin(quad.corners), std::end(quad.corners));
+    if (drawn_ != nullptr)
+        drawn_->push_back(
+            {quad, clips_.empty() ? std::nullopt : std::optional(clips_.back()), blending != Blending::Off});
     quadBatches_.push_back(static_cast<std::uint32_t>(joined));
     ++batches_[static_cast<std::size_t>(joined)].count;
     ++counts_.quads;

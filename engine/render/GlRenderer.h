@@ -23,6 +23,13 @@ struct ScreenMapping {
     Point offset;
 };
 
+/// A quad as it went to GL, cut to its picture's content, with the logical clip that it was drawn in.
+struct DrawnQuad {
+    Quad quad;
+    std::optional<Rect> clip;
+    bool blended = true;
+};
+
 /// Needs the GL context current on the thread that draws, for the whole of its life.
 class GlRenderer final : public Renderer {
 public:
@@ -50,6 +57,9 @@ public:
 
     FrameCounts lastFrameCounts() const override { return last_; }
     const FrameCounts& lastFrame() const { return last_; }
+    /// Keeps in `drawn` every quad of each frame that follows as it goes to GL, emptied at the frame's start, so that a
+    /// measure can draw the same fragments another way; null stops it.
+    void keepDrawnQuads(std::vector<DrawnQuad>* drawn) { drawn_ = drawn; }
     /// The window's pixels as drawn so far, rows from the top, alpha made opaque.
     Image readPixels();
     /// Writes `readPixels` as a PNG; false, with a log line, when it cannot.
@@ -109,6 +119,7 @@ private:
     Rect visible_{0, 0, 1024, 576};
     FrameCounts counts_;
     FrameCounts last_;
+    std::vector<DrawnQuad>* drawn_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "engine/audio/Mp3Stream.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "support/Scratch.h"
 
 namespace {
 
@@ -39,15 +39,9 @@ void writeTone(const std::string& path, double seconds, int rate, int channels) 
     ASSERT_TRUE(engine::writeFile(path, std::string_view(reinterpret_cast<const char*>(out.data()), size)));
 }
 
-std::string freshFolder(const std::string& name) {
-    const std::string folder = testing::TempDir() + name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 TEST(Mp3Stream, DecodesAToneAndRewinds) {
-    const std::string folder = freshFolder("mp3");
+    const support::ScratchFolder scratch("mp3");
+    const std::string folder = scratch.path();
     struct Case {
         int rate;
         int channels;
@@ -73,7 +67,8 @@ TEST(Mp3Stream, DecodesAToneAndRewinds) {
 }
 
 TEST(Mp3Stream, RefusesWhatIsNoMp3) {
-    const std::string folder = freshFolder("mp3-bad");
+    const support::ScratchFolder scratch("mp3-bad");
+    const std::string folder = scratch.path();
     ASSERT_TRUE(engine::writeFile(folder + "/text.mp3", std::string(3000, 'a')));
     ASSERT_TRUE(engine::writeFile(folder + "/empty.mp3", ""));
     EXPECT_FALSE(Mp3Stream::open(folder + "/text.mp3"));
@@ -98,7 +93,8 @@ struct Captured {
 
 TEST(Audio, CarriesOnWithoutADevice) {
     setenv("ALSOFT_DRIVERS", "no-such-back-end", 1);
-    const std::string folder = freshFolder("audio-none");
+    const support::ScratchFolder scratch("audio-none");
+    const std::string folder = scratch.path();
     writeTone(folder + "/home.mp3", 0.2, 22050, 1);
     engine::setResourceRoot(folder + "/");
     Captured log;
@@ -131,7 +127,8 @@ TEST(Audio, CarriesOnWithoutADevice) {
 TEST(AudioThreads, StreamsLoopingMusicBesideEffects) {
     // The null back end mixes in real time and throws the sound away, so the stream is fed as on a phone.
     setenv("ALSOFT_DRIVERS", "null", 1);
-    const std::string folder = freshFolder("audio-null");
+    const support::ScratchFolder scratch("audio-null");
+    const std::string folder = scratch.path();
     writeTone(folder + "/background.mp3", 0.3, 44100, 2);
     writeTone(folder + "/hit.mp3", 0.1, 22050, 1);
     engine::setResourceRoot(folder + "/");

@@ -12,6 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/net/Http.h"
+#include "support/Scratch.h"
 
 namespace {
 
@@ -228,7 +229,8 @@ TEST(HttpClientThreads, NothingIsDeliveredAfterStop) {
 }
 
 TEST(HttpClientThreads, RefusesACertificateItCannotVerify) {
-    const std::string folder = testing::TempDir() + "http-tls";
+    const support::ScratchFolder scratch("http-tls");
+    const std::string folder = scratch.path();
     const std::string cert = folder + "/cert.pem";
     const std::string key = folder + "/key.pem";
     const std::string make = "mkdir -p '" + folder +

@@ -134,6 +134,44 @@ TEST_F(RenderTest, AQuadJoinsAnEarlierBatchOnlyWhereNothingBetweenLiesUnderIt) {
     }
 }
 
+TEST_F(RenderTest, KeepsTheQuadsOfAFrameAsTheyGoToGl) {
+    // A picture whose middle half is opaque and its rest clear: drawn as an opaque core and blended rims around it.
+    auto framed = GlTexture::fromImage(solid(8, 8, {255, 0, 0, 255}), "framed");
+    const auto area = [](const Quad& q) {
+        return (q.corners[1].x - q.corners[0].x) * (q.corners[2].y - q.corners[0].y);
+    };
+    std::vector<DrawnQuad> drawn;
+    renderer_->keepDrawnQuads(&drawn);
+    begin();
+    renderer_->drawContentQuad(framed.get(), rectQuad({0, 0, 400, 400}), Blend::Normal,
+                               {{0.25F, 0.25F, 0.5F, 0.5F}, true});
+    renderer_->pushClip({500, 0, 300, 300});
+    renderer_->pushClip({600, 100, 400, 400});
+    renderer_->drawQuad(nullptr, rectQuad({500, 0, 500, 500}, {0, 255, 0, 128}));
+    renderer_->popClip();
+    renderer_->popClip();
+    renderer_->drawQuad(nullptr, rectQuad({2000, 0, 10, 10}));  // off screen
+    end();
+
+    ASSERT_EQ(drawn.size(), 6U);  // the core, four rims and the clipped quad
+    EXPECT_FALSE(drawn[0].blended);
+    EXPECT_FLOAT_EQ(area(drawn[0].quad), 150 * 150);  // half a texel inside the content, at 50 points a texel
+    float all = 0, blended = 0;
+    for (const DrawnQuad& each : drawn) {
+        all += area(each.quad);
+        if (each.blended) blended += area(each.quad);
+    }
+    EXPECT_FLOAT_EQ(all, renderer_->lastFrame().area);
+    EXPECT_FLOAT_EQ(blended, renderer_->lastFrame().blendedArea);
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(drawn[static_cast<std::size_t>(i)].clip);
+    EXPECT_EQ(drawn[5].clip, std::optional(Rect(600, 100, 200, 200)));  // the two clips' overlap
+
+    begin();  // each frame starts afresh
+    end();
+    EXPECT_TRUE(drawn.empty());
+    renderer_->keepDrawnQuads(nullptr);
+}
+
 TEST_F(RenderTest, BatchLongerThanTheIndicesReachIsDrawnWhole) {
     auto white = GlTexture::fromImage(solid(2, 2, {255, 255, 255, 255}), "white");
     begin();

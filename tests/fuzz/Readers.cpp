@@ -60,13 +60,27 @@ void readTable(std::string_view bytes) {
     }
 }
 
-// Sheets and animations are read from files, as the game reads them.
-std::string scratchFile(std::string_view name, std::string_view bytes) {
+// The folder of the files that the readers read, removed when the program ends.
+struct ScratchFiles {
+    ScratchFiles() {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+    }
+    ~ScratchFiles() {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
+    ScratchFiles(const ScratchFiles&) = delete;
+    ScratchFiles& operator=(const ScratchFiles&) = delete;
+
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("rpg-fuzz-" + std::to_string(getpid()));
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::string path = (folder / name).string();
+};
+
+// Sheets and animations are read from files, as the game reads them.
+std::string scratchFile(std::string_view name, std::string_view bytes) {
+    static const ScratchFiles files;
+    const std::string path = (files.folder / name).string();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     return path;
 }

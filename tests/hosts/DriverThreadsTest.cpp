@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "hosts/headless/Driver.h"
+#include "support/Scratch.h"
 
 namespace {
 
@@ -154,7 +154,8 @@ protected:
 
     std::string run(const std::string& command) { return driver_->execute(command); }
 
-    const std::string folder_ = testing::TempDir();
+    const support::ScratchFolder scratch_{"driver"};
+    const std::string folder_ = scratch_.path() + "/";
     Seen seen_;
     httplib::Server server_;
     std::thread serverThread_;
@@ -234,7 +235,6 @@ TEST_F(DriverThreads, RefusesBadCommands) {
 
 TEST_F(DriverThreads, ShotWritesWhatIsOnScreen) {
     const std::string path = folder_ + "driver-shot.png";
-    std::filesystem::remove(path);
     EXPECT_EQ(run("shot " + path), R"({"ok":true})");
     const auto image = engine::loadImage(path);
     ASSERT_TRUE(image);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/Strings.h"
+#include "support/Scratch.h"
 
 namespace servertest {
 
@@ -25,9 +25,8 @@ server::World makeWorld(server::Settings settings, const std::string& root) {
 }  // namespace
 
 std::string writeTables() {
-    static int made = 0;
-    const auto root = std::filesystem::temp_directory_path() /
-                      engine::concat("rpg-server-test-", static_cast<int>(getpid()), "-", ++made);
+    // The server reads them while the test runs, and a test may start several.
+    const std::filesystem::path root = support::scratchFolderUntilExit("rpg-server-test");
     std::filesystem::create_directories(root / "config");
     const auto config = root / "config";
     // The first column of every file is a comment.

@@ -20,7 +20,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -51,6 +50,7 @@
 #include "sample/server/GameServer.h"
 #include "support/BuildTree.h"
 #include "support/Child.h"
+#include "support/Scratch.h"
 #include "ui/GuideManager.h"
 
 namespace {
@@ -554,7 +554,8 @@ protected:
     /// A tour's command as this test plays it: its screenshots all go to one scratch file.
     static std::string command(const std::string& line) {
         if (!line.starts_with("shot ")) return line;
-        return "shot " + (std::filesystem::temp_directory_path() / "bad-answers.png").string();
+        static const std::string shot = support::scratchFolderUntilExit("bad-answers") + "/shot.png";
+        return "shot " + shot;
     }
 
     /// Real time for the requests to come in; false when the late one is the one left waiting.
