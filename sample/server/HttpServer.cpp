@@ -21,7 +21,8 @@ namespace {
 
 constexpr std::size_t kReadSize = 16 * 1024;  // taken from one connection at a time, so that none holds up the rest
 constexpr int kAcceptsPerRound = 64;
-constexpr std::size_t kChunkLine = 256;                       // a chunk's size line, with any extension
+constexpr std::size_t kChunkLine = 256;  // a chunk's size line, with any extension
+constexpr int kCatchUpReads = 8;         // enough for the rest of a request of any allowed size, and no more
 constexpr auto kAcceptPause = std::chrono::milliseconds(50);  // when the process has no descriptor left
 constexpr const char* kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
@@ -155,6 +156,9 @@ bool HttpServer::run() {
         auto now = Clock::now();
         Clock::time_point next = now + limits_.idle;
         for (const auto& connection : connections_) {
+            // The server may have been busy while the bytes came: only what the peer has not sent counts against it.
+            if (deadline(*connection) <= now) catchUp(*connection, now);
+            if (connection->gone) continue;
             const auto due = deadline(*connection);
             if (due > now) {
                 next = std::min(next, due);
@@ -174,7 +178,8 @@ bool HttpServer::run() {
         waits.push_back({wakeRead_, POLLIN, 0});
         waits.push_back({accepting ? listener_ : -1, POLLIN, 0});
         for (const auto& connection : connections_) {
-            const bool reads = !connection->closing && (connection->reading() || connection->out.empty());
+            // While an answer waits, the next request stays in the kernel, which then holds the peer back.
+            const bool reads = !connection->closing && connection->out.empty();
             const short events = static_cast<short>((reads ? POLLIN : 0) | (connection->out.empty() ? 0 : POLLOUT));
             waits.push_back({connection->fd, events, 0});
         }
@@ -198,9 +203,15 @@ bool HttpServer::run() {
             if (!connection.gone && (events & POLLOUT) != 0) {
                 flush(connection, now);
                 // A request that came in behind the one just answered.
-                if (!connection.gone && connection.out.empty() && !connection.in.empty()) parse(connection, now);
+                if (!connection.gone && connection.out.empty() && !connection.in.empty())
+                    parse(connection, Clock::now());
             }
-            if (!connection.gone && (events & (POLLIN | POLLHUP | POLLERR)) != 0) receive(connection, now);
+            if (connection.gone || (events & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+            if ((waits[i + 2].events & POLLIN) != 0) {
+                receive(connection);
+            } else {
+                drop(connection);  // broken while its answer waited
+            }
         }
         std::erase_if(connections_, [](const auto& connection) { return connection->gone; });
     }
@@ -215,18 +226,14 @@ bool HttpServer::accept(Clock::time_point now) {
         if (fd < 0) return errno != EMFILE && errno != ENFILE;
         const auto alive = std::ranges::count_if(connections_, [](const auto& each) { return !each->gone; });
         if (static_cast<std::size_t>(alive) >= limits_.connections) {
-            // The connection that has waited longest without an answer to take makes way for the new one: a player's
-            // request comes right after its connection, and is served before it is the oldest.
+            // The connection that has waited longest on its peer makes way for the new one, whatever it waits for: a
+            // player's request comes right after its connection, and its answer is taken as soon as it is written.
             Connection* oldest = nullptr;
             for (const auto& each : connections_) {
-                if (!each->gone && each->out.empty() && (oldest == nullptr || each->since < oldest->since))
+                if (!each->gone && (oldest == nullptr || waitingSince(*each) < waitingSince(*oldest)))
                     oldest = each.get();
             }
-            if (oldest == nullptr) {
-                close(fd);
-                continue;
-            }
-            drop(*oldest);
+            if (oldest != nullptr) drop(*oldest);
         }
         // An answer goes out as soon as it is written, not after the peer's delayed acknowledgement of its headers.
         const int on = 1;
@@ -239,12 +246,12 @@ bool HttpServer::accept(Clock::time_point now) {
     return true;
 }
 
-void HttpServer::receive(Connection& connection, Clock::time_point now) {
+bool HttpServer::receive(Connection& connection) {
     char buffer[kReadSize];
-    const ssize_t received = recv(connection.fd, buffer, sizeof buffer, 0);
+    const ssize_t received = recv(connection.fd, buffer, sizeof buffer, MSG_DONTWAIT);
     if (received < 0) {
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) drop(connection);
-        return;
+        return false;
     }
     if (received == 0) {
         // The peer has said all it will: an answer still going out may finish, a request cut short is forgotten.
@@ -253,10 +260,23 @@ void HttpServer::receive(Connection& connection, Clock::time_point now) {
         } else {
             connection.closing = true;
         }
-        return;
+        return false;
     }
     connection.in.append(buffer, static_cast<std::size_t>(received));
-    parse(connection, now);
+    parse(connection, Clock::now());
+    return true;
+}
+
+void HttpServer::catchUp(Connection& connection, Clock::time_point now) {
+    if (!connection.out.empty()) flush(connection, now);
+    for (int round = 0; round < kCatchUpReads && !connection.gone && !connection.closing && connection.out.empty();
+         ++round) {
+        if (!receive(connection)) break;
+    }
+}
+
+HttpServer::Clock::time_point HttpServer::waitingSince(const Connection& connection) {
+    return connection.out.empty() ? connection.since : connection.outSince;
 }
 
 void HttpServer::flush(Connection& connection, Clock::time_point now) {
@@ -359,8 +379,8 @@ bool HttpServer::takeLine(Connection& connection, std::string_view line, Clock::
                 return false;
             }
             if (c.expectsContinue && (c.chunked || c.length.value_or(0) > 0)) {
+                if (c.out.empty()) c.outSince = now;
                 c.out += kContinue;
-                c.outSince = now;
                 flush(c, now);
                 if (c.gone) return false;
             }
@@ -446,20 +466,20 @@ void HttpServer::refuse(Connection& connection, int status, Clock::time_point no
 
 void HttpServer::answer(Connection& connection, int status, const std::string& body, bool close,
                         Clock::time_point now) {
+    if (connection.out.empty()) connection.outSince = now;
     connection.out +=
         engine::concat("HTTP/1.1 ", status, ' ', reason(status), "\r\nContent-Type: ", contentType_,
                        "\r\nContent-Length: ", body.size(), close ? "\r\nConnection: close" : "", "\r\n\r\n", body);
-    connection.outSince = now;
     connection.closing = close;
     flush(connection, now);
 }
 
 HttpServer::Clock::time_point HttpServer::deadline(const Connection& connection) const {
-    if (connection.reading()) {
-        const auto due = connection.since + limits_.request;
-        return connection.out.empty() ? due : std::min(due, connection.outSince + limits_.answer);
-    }
-    return connection.out.empty() ? connection.since + limits_.idle : connection.outSince + limits_.answer;
+    const auto begun = connection.since + (connection.reading() ? limits_.request : limits_.idle);
+    if (connection.out.empty()) return begun;
+    // An answer not taken within the request time ends its connection.
+    const auto taken = connection.outSince + limits_.request;
+    return connection.reading() ? std::min(begun, taken) : taken;
 }
 
 void HttpServer::drop(Connection& connection) {
