@@ -23,6 +23,10 @@ constexpr std::size_t kReadSize = 16 * 1024;  // taken from one connection at a 
 constexpr int kAcceptsPerRound = 64;
 constexpr std::size_t kChunkLine = 256;  // a chunk's size line, with any extension
 constexpr int kCatchUpReads = 8;         // enough for the rest of a request of any allowed size, and no more
+// After a closing answer has gone, what the peer still sends is read and thrown away for a while, so that it reads
+// the answer rather than a reset that its kernel would take instead.
+constexpr auto kLinger = std::chrono::milliseconds(1000);
+constexpr std::size_t kLingerBytes = 256 * 1024;
 constexpr auto kAcceptPause = std::chrono::milliseconds(50);  // when the process has no descriptor left
 constexpr const char* kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
@@ -31,8 +35,10 @@ const char* reason(int status) {
         case 200: return "OK";
         case 400: return "Bad Request";
         case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
         case 408: return "Request Timeout";
         case 413: return "Content Too Large";
+        case 431: return "Request Header Fields Too Large";
         case 501: return "Not Implemented";
         default: return "Error";
     }
@@ -45,6 +51,12 @@ char lower(char c) {
 bool sameWord(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+}
+
+/// A header's name may hold only these, so that no blank or control byte leaves two readers disagreeing on it.
+bool tokenChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
 std::string_view trim(std::string_view text) {
@@ -71,6 +83,13 @@ std::optional<std::size_t> number(std::string_view text, int base) {
 struct HttpServer::Connection {
     enum class Stage { Idle, RequestLine, Headers, Length, ChunkSize, ChunkData, ChunkEnd, Trailers };
 
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+        if (fd >= 0) close(fd);
+    }
+
     int fd = -1;
     Stage stage = Stage::Idle;
     Clock::time_point since;     // when the request under way began, or else when the connection fell idle
@@ -78,6 +97,8 @@ struct HttpServer::Connection {
     std::string in;              // received, not yet parsed
     std::string out;             // not yet sent
     bool closing = false;        // ends once `out` has gone
+    bool lingering = false;      // its last answer has gone: what comes in is thrown away until `since` + kLinger
+    std::size_t thrownAway = 0;
     bool gone = false;
     // The request under way.
     Request request;
@@ -86,6 +107,8 @@ struct HttpServer::Connection {
     bool chunked = false;
     bool keepAlive = true;
     bool expectsContinue = false;
+    bool head = false;  // a HEAD, whose answer has no body
+    int hosts = 0;
     std::size_t remaining = 0;  // of the body or of the chunk being read
 
     bool reading() const { return stage != Stage::Idle; }
@@ -179,7 +202,7 @@ bool HttpServer::run() {
         waits.push_back({accepting ? listener_ : -1, POLLIN, 0});
         for (const auto& connection : connections_) {
             // While an answer waits, the next request stays in the kernel, which then holds the peer back.
-            const bool reads = !connection->closing && connection->out.empty();
+            const bool reads = connection->lingering || (!connection->closing && connection->out.empty());
             const short events = static_cast<short>((reads ? POLLIN : 0) | (connection->out.empty() ? 0 : POLLOUT));
             waits.push_back({connection->fd, events, 0});
         }
@@ -215,7 +238,6 @@ bool HttpServer::run() {
         }
         std::erase_if(connections_, [](const auto& connection) { return connection->gone; });
     }
-    for (const auto& connection : connections_) close(connection->fd);
     connections_.clear();
     return true;
 }
@@ -249,6 +271,12 @@ bool HttpServer::accept(Clock::time_point now) {
 bool HttpServer::receive(Connection& connection) {
     char buffer[kReadSize];
     const ssize_t received = recv(connection.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (connection.lingering) {
+        connection.thrownAway += static_cast<std::size_t>(std::max<ssize_t>(received, 0));
+        const bool again = received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+        if ((received <= 0 && !again) || connection.thrownAway > kLingerBytes) drop(connection);
+        return false;
+    }
     if (received < 0) {
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) drop(connection);
         return false;
@@ -290,7 +318,13 @@ void HttpServer::flush(Connection& connection, Clock::time_point now) {
         connection.out.erase(0, static_cast<std::size_t>(sent));
     }
     if (connection.closing) {
-        drop(connection);
+        if (!connection.lingering) {
+            // No more is sent; the peer's end of the stream is awaited for a while.
+            shutdown(connection.fd, SHUT_WR);
+            connection.lingering = true;
+            connection.since = now;
+            connection.in.clear();
+        }
     } else if (!connection.reading()) {
         connection.since = now;
     }
@@ -312,6 +346,8 @@ void HttpServer::parse(Connection& connection, Clock::time_point now) {
             connection.chunked = false;
             connection.keepAlive = true;
             connection.expectsContinue = false;
+            connection.head = false;
+            connection.hosts = 0;
         }
         if (connection.stage == Stage::Length || connection.stage == Stage::ChunkData) {
             const std::size_t take = std::min(connection.remaining, in.size() - at);
@@ -329,16 +365,27 @@ void HttpServer::parse(Connection& connection, Clock::time_point now) {
         const bool chunkLine = connection.stage == Stage::ChunkSize || connection.stage == Stage::ChunkEnd;
         const std::size_t room = chunkLine ? kChunkLine : limits_.head - std::min(limits_.head, connection.headBytes);
         const std::size_t end = in.find('\n', at);
+        const int tooLarge = chunkLine ? 413 : 431;
         if (end == std::string_view::npos) {
-            if (in.size() - at > room) refuse(connection, 413, now);
+            if (in.size() - at > room) refuse(connection, tooLarge, now);
             break;
         }
         if (end - at + 1 > room) {
-            refuse(connection, 413, now);
+            refuse(connection, tooLarge, now);
             break;
         }
         std::string_view line = in.substr(at, end - at);
-        if (line.ends_with('\r')) line.remove_suffix(1);
+        // Every line ends in CR LF, and holds no other CR and no zero byte: a reader that takes a bare LF, or stops
+        // at a zero, would see other lines than this one does.
+        if (!line.ends_with('\r')) {
+            refuse(connection, 400, now);
+            break;
+        }
+        line.remove_suffix(1);
+        if (line.find_first_of(std::string_view("\r\0", 2)) != std::string_view::npos) {
+            refuse(connection, 400, now);
+            break;
+        }
         if (!chunkLine) connection.headBytes += end - at + 1;
         at = end + 1;
         if (!takeLine(connection, line, now)) break;
@@ -363,6 +410,7 @@ bool HttpServer::takeLine(Connection& connection, std::string_view line, Clock::
                 return false;
             }
             c.request.method = pieces[0];
+            c.head = c.request.method == "HEAD";
             c.request.path = pieces[1].substr(0, pieces[1].find('?'));
             c.keepAlive = pieces[2] == "HTTP/1.1";
             c.stage = Stage::Headers;
@@ -374,8 +422,9 @@ bool HttpServer::takeLine(Connection& connection, std::string_view line, Clock::
                 if (!c.closing) refuse(c, 400, now);
                 return false;
             }
-            if (c.chunked && c.length) {
-                refuse(c, 400, now);  // two framings: which one the peer meant cannot be told
+            // Two framings, or no Host or two: which the peer meant cannot be told.
+            if ((c.chunked && c.length) || c.hosts != 1) {
+                refuse(c, 400, now);
                 return false;
             }
             if (c.expectsContinue && (c.chunked || c.length.value_or(0) > 0)) {
@@ -426,9 +475,11 @@ bool HttpServer::takeLine(Connection& connection, std::string_view line, Clock::
 }
 
 bool HttpServer::takeHeader(Connection& connection, std::string_view line, Clock::time_point now) {
+    // A line that begins with a blank would fold onto the last one, a way that is no longer allowed.
     const auto colon = line.find(':');
-    if (colon == std::string_view::npos || colon == 0 || line.front() == ' ' || line.front() == '\t') return false;
+    if (colon == std::string_view::npos || colon == 0) return false;
     const std::string_view name = line.substr(0, colon);
+    if (!std::ranges::all_of(name, tokenChar)) return false;
     const std::string_view value = trim(line.substr(colon + 1));
     if (sameWord(name, "content-length")) {
         const auto length = number(value, 10);
@@ -444,6 +495,8 @@ bool HttpServer::takeHeader(Connection& connection, std::string_view line, Clock
             return false;
         }
         connection.chunked = true;
+    } else if (sameWord(name, "host")) {
+        ++connection.hosts;
     } else if (sameWord(name, "connection")) {
         if (sameWord(value, "close")) connection.keepAlive = false;
     } else if (sameWord(name, "expect")) {
@@ -456,25 +509,28 @@ void HttpServer::finish(Connection& connection, Clock::time_point now) {
     const Response response = handler_(connection.request);
     connection.stage = Connection::Stage::Idle;
     connection.request = {};
-    answer(connection, response.status, response.body, !connection.keepAlive, now);
+    answer(connection, response, !connection.keepAlive, now);
 }
 
 void HttpServer::refuse(Connection& connection, int status, Clock::time_point now) {
     connection.stage = Connection::Stage::Idle;
-    answer(connection, status, refusal_, true, now);
+    answer(connection, {status, refusal_, {}}, true, now);
 }
 
-void HttpServer::answer(Connection& connection, int status, const std::string& body, bool close,
-                        Clock::time_point now) {
+void HttpServer::answer(Connection& connection, const Response& response, bool close, Clock::time_point now) {
     if (connection.out.empty()) connection.outSince = now;
-    connection.out +=
-        engine::concat("HTTP/1.1 ", status, ' ', reason(status), "\r\nContent-Type: ", contentType_,
-                       "\r\nContent-Length: ", body.size(), close ? "\r\nConnection: close" : "", "\r\n\r\n", body);
+    const int status = response.status;
+    connection.out += engine::concat("HTTP/1.1 ", status, ' ', reason(status), "\r\nContent-Type: ", contentType_,
+                                     "\r\nContent-Length: ", response.body.size(),
+                                     response.allow.empty() ? "" : "\r\nAllow: ", response.allow,
+                                     close ? "\r\nConnection: close" : "", "\r\n\r\n");
+    if (!connection.head) connection.out += response.body;
     connection.closing = close;
     flush(connection, now);
 }
 
 HttpServer::Clock::time_point HttpServer::deadline(const Connection& connection) const {
+    if (connection.lingering) return connection.since + kLinger;
     const auto begun = connection.since + (connection.reading() ? limits_.request : limits_.idle);
     if (connection.out.empty()) return begun;
     // An answer not taken within the request time ends its connection.
@@ -485,6 +541,7 @@ HttpServer::Clock::time_point HttpServer::deadline(const Connection& connection)
 void HttpServer::drop(Connection& connection) {
     if (connection.gone) return;
     close(connection.fd);
+    connection.fd = -1;
     connection.gone = true;
 }
 

@@ -2,7 +2,9 @@
 
 // The game server's HTTP/1.1 side, small and bounded. One thread waits on every connection at once, so that a
 // connection that is slow or idle costs a socket and nothing more. A request must arrive whole within a deadline and
-// within its limits, however its body is framed, or it is refused and its connection closed. A connection's next
+// within its limits, however its body is framed, and read one way only (each line ended by CR LF, one Host, no blank
+// before a header's colon, no folded header, no zero byte), or it is refused and its connection closed once the peer
+// has had a moment to take the refusal. A connection's next
 // request is not read while its answer waits to go out, so that a peer which sends and never takes is held back by
 // its own kernel, and an answer not taken within the request time closes its connection. Once the connections reach
 // their bound, the one that has waited longest on its peer makes way for each new one.
@@ -37,6 +39,7 @@ public:
     struct Response {
         int status = 200;
         std::string body;
+        std::string allow;  // for a 405: the methods that the path takes
     };
     using Handler = std::function<Response(const Request&)>;
 
@@ -73,7 +76,8 @@ private:
     bool takeHeader(Connection& connection, std::string_view line, Clock::time_point now);
     void finish(Connection& connection, Clock::time_point now);
     void refuse(Connection& connection, int status, Clock::time_point now);
-    void answer(Connection& connection, int status, const std::string& body, bool close, Clock::time_point now);
+    /// A HEAD's answer has its head alone.
+    void answer(Connection& connection, const Response& response, bool close, Clock::time_point now);
     Clock::time_point deadline(const Connection& connection) const;
     void drop(Connection& connection);
 

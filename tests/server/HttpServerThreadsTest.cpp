@@ -2,6 +2,7 @@
 // that pipeline and never read, and a handler that takes its time. Plain sockets on loopback, every wait bounded.
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,6 +144,35 @@ TEST(HttpServerThreads, BytesThatWaitedWhileTheServerWasBusyAreReadBeforeADeadli
         EXPECT_EQ(count(answers, "HTTP/1.1 200"), static_cast<std::size_t>(kEach)) << answers.substr(0, 400);
         EXPECT_EQ(count(answers, "HTTP/1.1 408"), 0u);
     }
+}
+
+TEST(HttpServerThreads, AHandlerThatThrowsLeavesNoSocketOpen) {
+    Socket idle;
+    {
+        HttpServer server(
+            [](const HttpServer::Request& request) -> HttpServer::Response {
+                if (request.path == "/fail") throw std::runtime_error("the handler failed");
+                return {200, "ok"};
+            },
+            "text/plain", "refused");
+        const int port = server.bind("127.0.0.1", 0).value_or(0);
+        std::thread serving([&] {
+            try {
+                server.run();
+            } catch (const std::runtime_error&) {
+            }
+        });
+        // A connection that the server has taken in, with nothing under way when the handler throws.
+        idle = Socket::connect(static_cast<std::uint16_t>(port));
+        ASSERT_TRUE(idle.write(request(0)));
+        const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n\r\nok";
+        EXPECT_EQ(idle.read(ok.size(), 2s), ok);
+        const Socket failing = Socket::connect(static_cast<std::uint16_t>(port));
+        ASSERT_TRUE(failing.write("POST /fail HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n"));
+        serving.join();
+    }
+    EXPECT_EQ(idle.read(1, 2s), "");
+    EXPECT_TRUE(closedByServer(idle)) << "the server is gone and its connection is still open";
 }
 
 }  // namespace server
