@@ -475,7 +475,8 @@ bool HttpServer::takeLine(Connection& connection, std::string_view line, Clock::
 }
 
 bool HttpServer::takeHeader(Connection& connection, std::string_view line, Clock::time_point now) {
-    // A line that begins with a blank would fold onto the last one, a way that is no longer allowed.
+    // The name is a token alone: neither a blank before the colon nor one that begins the line, which would fold it
+    // onto the header before, a way that is no longer allowed.
     const auto colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0) return false;
     const std::string_view name = line.substr(0, colon);
