@@ -24,8 +24,12 @@ struct ChatRelay::Client {
     std::string out;
     bool greeted = false;
     bool gone = false;
-    std::uint32_t address = 0;  // the peer's IPv4 address
-    Clock::time_point since;    // when it came in
+    std::uint32_t address = 0;    // the peer's IPv4 address
+    Clock::time_point since;      // when it came in
+    std::uint64_t handshake = 0;  // the relay's count of handshakes when it said who it is
+    std::string unread;           // received, not yet taken: it waits while the client is past its share
+    double share = kLineBurst;    // the bytes of lines that it may still send, below zero once past it
+    Clock::time_point toppedUp;   // when `share` last grew
     std::string uid;
     std::string room;
 };
@@ -167,6 +171,17 @@ void ChatRelay::run() {
         auto wait = std::chrono::milliseconds(-1);
         for (const auto& client : clients_) {
             if (!client->out.empty() && !flush(*client)) client->gone = true;
+            if (client->gone) continue;
+            if (client->share <= 0) {
+                topUp(*client, now);
+                if (client->share > 0 && !take(*client)) client->gone = true;
+            }
+            if (client->share <= 0) {
+                // Its share grows back to above nothing by then.
+                const auto back =
+                    std::chrono::milliseconds(static_cast<std::int64_t>(-client->share * 1000 / kLineRate) + 1);
+                if (wait.count() < 0 || back < wait) wait = back;
+            }
             if (client->greeted || client->gone) continue;
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(client->since + kHandshakeTime - now);
             if (left.count() <= 0) {
@@ -186,7 +201,8 @@ void ChatRelay::run() {
         waits.push_back({wakeRead_, POLLIN, 0});
         waits.push_back({listener_, POLLIN, 0});
         for (const auto& client : clients_) {
-            waits.push_back({client->fd, static_cast<short>(POLLIN | (client->out.empty() ? 0 : POLLOUT)), 0});
+            const short in = client->share > 0 ? POLLIN : 0;
+            waits.push_back({client->fd, static_cast<short>(in | (client->out.empty() ? 0 : POLLOUT)), 0});
         }
         if (poll(waits.data(), waits.size(), static_cast<int>(wait.count())) < 0) {
             if (errno == EINTR) continue;
@@ -199,11 +215,14 @@ void ChatRelay::run() {
             }
         }
         const std::size_t polled = clients_.size();
-        if (waits[1].revents != 0) accept(Clock::now());
+        const auto polledAt = Clock::now();
+        if (waits[1].revents != 0) accept(polledAt);
         for (std::size_t i = 0; i < polled; ++i) {
             Client& client = *clients_[i];
-            if (client.gone) continue;
-            if ((waits[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !receive(client)) client.gone = true;
+            const short events = waits[i + 2].revents;
+            if (client.gone || (events & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+            // A client past its share is not read; that its connection broke meanwhile is all there is to know.
+            if ((waits[i + 2].events & POLLIN) == 0 || !receive(client, polledAt)) client.gone = true;
         }
     }
 }
@@ -225,6 +244,7 @@ void ChatRelay::accept(Clock::time_point now) {
         client->fd = fd;
         client->address = peer.sin_addr.s_addr;
         client->since = now;
+        client->toppedUp = now;
         clients_.push_back(std::move(client));
     }
 }
@@ -270,34 +290,51 @@ bool ChatRelay::mayEnter(const Client& client, std::string_view id) const {
            std::find(found.members.begin(), found.members.end(), client.uid) != found.members.end();
 }
 
-bool ChatRelay::receive(Client& client) {
+bool ChatRelay::receive(Client& client, Clock::time_point now) {
+    topUp(client, now);
     char buffer[4096];
     // A few reads at a time, so that one busy client does not keep the others waiting.
-    for (int round = 0; round < 16; ++round) {
+    for (int round = 0; round < 16 && client.share > 0; ++round) {
         const ssize_t received = recv(client.fd, buffer, sizeof buffer, 0);
         if (received == 0) return false;
         if (received < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-        for (const char c : std::string_view(buffer, static_cast<std::size_t>(received))) {
-            if (c == '\0') continue;
-            if (c == '\n') {
-                if (!client.dropping) {
-                    std::string_view line = client.in;
-                    if (line.ends_with('\r')) line.remove_suffix(1);
-                    handleLine(client, line);
-                }
+        client.unread.append(buffer, static_cast<std::size_t>(received));
+        if (!take(client)) return false;
+    }
+    return true;
+}
+
+bool ChatRelay::take(Client& client) {
+    std::size_t at = 0;
+    while (at < client.unread.size() && client.share > 0) {
+        const char c = client.unread[at++];
+        if (c == '\0') continue;
+        if (c == '\n') {
+            if (!client.dropping) {
+                std::string_view line = client.in;
+                if (line.ends_with('\r')) line.remove_suffix(1);
+                client.share -= static_cast<double>(std::max(line.size() + 1, kLineCost));
+                handleLine(client, line);
+            }
+            client.in.clear();
+            client.dropping = false;
+            if (client.gone) return false;
+        } else if (!client.dropping) {
+            client.in += c;
+            if (client.in.size() > kMaxLine) {
                 client.in.clear();
-                client.dropping = false;
-                if (client.gone) return false;
-            } else if (!client.dropping) {
-                client.in += c;
-                if (client.in.size() > kMaxLine) {
-                    client.in.clear();
-                    client.dropping = true;
-                }
+                client.dropping = true;
             }
         }
     }
+    client.unread.erase(0, at);
     return true;
+}
+
+void ChatRelay::topUp(Client& client, Clock::time_point now) {
+    const double seconds = std::chrono::duration<double>(now - client.toppedUp).count();
+    client.share = std::min(static_cast<double>(kLineBurst), client.share + seconds * kLineRate);
+    client.toppedUp = now;
 }
 
 bool ChatRelay::flush(Client& client) {
@@ -314,12 +351,25 @@ void ChatRelay::handleLine(Client& client, std::string_view line) {
     const std::string_view op = pieces[0];
     if (op == "3") {
         const std::string_view uid = pieces.size() > 1 ? pieces[1] : std::string_view();
-        if (uid.empty() || (playerCheck_ && !playerCheck_(uid))) {
+        if (client.greeted || uid.empty() || (playerCheck_ && !playerCheck_(uid))) {
             client.gone = true;
             return;
         }
+        // The player's connection that said who it is first makes way for this one.
+        for (;;) {
+            Client* first = nullptr;
+            std::size_t count = 0;
+            for (const auto& other : clients_) {
+                if (other->gone || !other->greeted || other->uid != uid) continue;
+                ++count;
+                if (first == nullptr || other->handshake < first->handshake) first = other.get();
+            }
+            if (count < kMaxPerPlayer) break;
+            first->gone = true;
+        }
         client.uid = uid;
         client.greeted = true;
+        client.handshake = ++handshakes_;
         return;
     }
     if (!client.greeted) return;

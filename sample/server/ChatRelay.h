@@ -36,14 +36,24 @@ namespace sample {
 /// player whom the game no longer counts in the team. A line longer than `kMaxLine` is dropped whole, and a client
 /// whose unsent lines pass `kMaxBacklog` is let go.
 ///
+/// A client's lines are taken at `kLineRate` bytes a second, after a first `kLineBurst`, each counting at least
+/// `kLineCost`: past that the relay reads no more of it until its share has grown back, and its kernel makes it
+/// wait. So no one sender fills the backlog of a player who reads slowly.
+///
 /// A new connection past `kMaxPerAddress` from its address, or past `kMaxClients` in all, makes the oldest of those
-/// that have not said who they are make way; when all have, it is turned away.
+/// that have not said who they are make way; when all have, it is turned away. A player id holds at most
+/// `kMaxPerPlayer` connections, the one that said who it is first making way for the newest, and a second handshake
+/// on one connection ends it.
 class ChatRelay {
 public:
     static constexpr std::size_t kMaxLine = 2048;
     static constexpr std::size_t kMaxBacklog = 256 * 1024;
     static constexpr std::size_t kMaxClients = 256;
     static constexpr std::size_t kMaxPerAddress = 16;
+    static constexpr std::size_t kMaxPerPlayer = 3;
+    static constexpr std::size_t kLineRate = 4 * 1024;
+    static constexpr std::size_t kLineBurst = 16 * 1024;
+    static constexpr std::size_t kLineCost = 64;
     static constexpr std::chrono::seconds kHandshakeTime{5};
 
     /// Tells whether a handshake's player may chat; by default everyone may.
@@ -100,7 +110,11 @@ private:
     Room room(std::string_view id) const;
     bool mayEnter(const Client& client, std::string_view id) const;
     /// False when the client is to be let go.
-    bool receive(Client& client);
+    bool receive(Client& client, Clock::time_point now);
+    /// Handles the lines received while the client's share lasts. False when the client is to be let go.
+    bool take(Client& client);
+    /// Grows the client's share of lines with the time since it last grew.
+    static void topUp(Client& client, Clock::time_point now);
     bool flush(Client& client);
     void handleLine(Client& client, std::string_view line);
     void handleMove(const Move& move);
@@ -118,6 +132,7 @@ private:
     std::thread thread_;
     std::vector<std::unique_ptr<Client>> clients_;  // the relay thread's own
     std::map<std::string, Where, std::less<>> places_;
+    std::uint64_t handshakes_ = 0;  // counts them, which orders a player id's connections
 
     std::mutex lock_;  // guards the two below
     bool stopping_ = false;

@@ -37,8 +37,9 @@ GameServer::GameServer(World world) : world_(std::move(world)) {
     // the client can read.
     http_ = std::make_unique<HttpServer>(
         [this](const HttpServer::Request& request) -> HttpServer::Response {
-            if (request.method != "POST" || request.path != kPath) return {404, error(text::kBadRequest)};
-            return {200, answer(request.body)};
+            if (request.path != kPath) return {404, error(text::kBadRequest), {}};
+            if (request.method != "POST") return {405, error(text::kBadRequest), "POST"};
+            return {200, answer(request.body), {}};
         },
         kJson, error(text::kBadRequest));
 }

@@ -21,7 +21,12 @@ namespace {
 
 constexpr std::size_t kReadSize = 16 * 1024;  // taken from one connection at a time, so that none holds up the rest
 constexpr int kAcceptsPerRound = 64;
-constexpr std::size_t kChunkLine = 256;                       // a chunk's size line, with any extension
+constexpr std::size_t kChunkLine = 256;  // a chunk's size line, with any extension
+constexpr int kCatchUpReads = 8;         // enough for the rest of a request of any allowed size, and no more
+// After a closing answer has gone, what the peer still sends is read and thrown away for a while, so that it reads
+// the answer rather than a reset that its kernel would take instead.
+constexpr auto kLinger = std::chrono::milliseconds(1000);
+constexpr std::size_t kLingerBytes = 256 * 1024;
 constexpr auto kAcceptPause = std::chrono::milliseconds(50);  // when the process has no descriptor left
 constexpr const char* kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
@@ -30,8 +35,10 @@ const char* reason(int status) {
         case 200: return "OK";
         case 400: return "Bad Request";
         case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
         case 408: return "Request Timeout";
         case 413: return "Content Too Large";
+        case 431: return "Request Header Fields Too Large";
         case 501: return "Not Implemented";
         default: return "Error";
     }
@@ -44,6 +51,12 @@ char lower(char c) {
 bool sameWord(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+}
+
+/// A header's name may hold only these, so that no blank or control byte leaves two readers disagreeing on it.
+bool tokenChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
 std::string_view trim(std::string_view text) {
@@ -70,6 +83,13 @@ std::optional<std::size_t> number(std::string_view text, int base) {
 struct HttpServer::Connection {
     enum class Stage { Idle, RequestLine, Headers, Length, ChunkSize, ChunkData, ChunkEnd, Trailers };
 
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+        if (fd >= 0) close(fd);
+    }
+
     int fd = -1;
     Stage stage = Stage::Idle;
     Clock::time_point since;     // when the request under way began, or else when the connection fell idle
@@ -77,6 +97,8 @@ struct HttpServer::Connection {
     std::string in;              // received, not yet parsed
     std::string out;             // not yet sent
     bool closing = false;        // ends once `out` has gone
+    bool lingering = false;      // its last answer has gone: what comes in is thrown away until `since` + kLinger
+    std::size_t thrownAway = 0;
     bool gone = false;
     // The request under way.
     Request request;
@@ -85,6 +107,8 @@ struct HttpServer::Connection {
     bool chunked = false;
     bool keepAlive = true;
     bool expectsContinue = false;
+    bool head = false;  // a HEAD, whose answer has no body
+    int hosts = 0;
     std::size_t remaining = 0;  // of the body or of the chunk being read
 
     bool reading() const { return stage != Stage::Idle; }
@@ -155,6 +179,9 @@ bool HttpServer::run() {
         auto now = Clock::now();
         Clock::time_point next = now + limits_.idle;
         for (const auto& connection : connections_) {
+            // The server may have been busy while the bytes came: only what the peer has not sent counts against it.
+            if (deadline(*connection) <= now) catchUp(*connection, now);
+            if (connection->gone) continue;
             const auto due = deadline(*connection);
             if (due > now) {
                 next = std::min(next, due);
@@ -174,7 +201,8 @@ bool HttpServer::run() {
         waits.push_back({wakeRead_, POLLIN, 0});
         waits.push_back({accepting ? listener_ : -1, POLLIN, 0});
         for (const auto& connection : connections_) {
-            const bool reads = !connection->closing && (connection->reading() || connection->out.empty());
+            // While an answer waits, the next request stays in the kernel, which then holds the peer back.
+            const bool reads = connection->lingering || (!connection->closing && connection->out.empty());
             const short events = static_cast<short>((reads ? POLLIN : 0) | (connection->out.empty() ? 0 : POLLOUT));
             waits.push_back({connection->fd, events, 0});
         }
@@ -198,13 +226,18 @@ bool HttpServer::run() {
             if (!connection.gone && (events & POLLOUT) != 0) {
                 flush(connection, now);
                 // A request that came in behind the one just answered.
-                if (!connection.gone && connection.out.empty() && !connection.in.empty()) parse(connection, now);
+                if (!connection.gone && connection.out.empty() && !connection.in.empty())
+                    parse(connection, Clock::now());
             }
-            if (!connection.gone && (events & (POLLIN | POLLHUP | POLLERR)) != 0) receive(connection, now);
+            if (connection.gone || (events & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+            if ((waits[i + 2].events & POLLIN) != 0) {
+                receive(connection);
+            } else {
+                drop(connection);  // broken while its answer waited
+            }
         }
         std::erase_if(connections_, [](const auto& connection) { return connection->gone; });
     }
-    for (const auto& connection : connections_) close(connection->fd);
     connections_.clear();
     return true;
 }
@@ -215,18 +248,14 @@ bool HttpServer::accept(Clock::time_point now) {
         if (fd < 0) return errno != EMFILE && errno != ENFILE;
         const auto alive = std::ranges::count_if(connections_, [](const auto& each) { return !each->gone; });
         if (static_cast<std::size_t>(alive) >= limits_.connections) {
-            // The connection that has waited longest without an answer to take makes way for the new one: a player's
-            // request comes right after its connection, and is served before it is the oldest.
+            // The connection that has waited longest on its peer makes way for the new one, whatever it waits for: a
+            // player's request comes right after its connection, and its answer is taken as soon as it is written.
             Connection* oldest = nullptr;
             for (const auto& each : connections_) {
-                if (!each->gone && each->out.empty() && (oldest == nullptr || each->since < oldest->since))
+                if (!each->gone && (oldest == nullptr || waitingSince(*each) < waitingSince(*oldest)))
                     oldest = each.get();
             }
-            if (oldest == nullptr) {
-                close(fd);
-                continue;
-            }
-            drop(*oldest);
+            if (oldest != nullptr) drop(*oldest);
         }
         // An answer goes out as soon as it is written, not after the peer's delayed acknowledgement of its headers.
         const int on = 1;
@@ -239,12 +268,18 @@ bool HttpServer::accept(Clock::time_point now) {
     return true;
 }
 
-void HttpServer::receive(Connection& connection, Clock::time_point now) {
+bool HttpServer::receive(Connection& connection) {
     char buffer[kReadSize];
-    const ssize_t received = recv(connection.fd, buffer, sizeof buffer, 0);
+    const ssize_t received = recv(connection.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (connection.lingering) {
+        connection.thrownAway += static_cast<std::size_t>(std::max<ssize_t>(received, 0));
+        const bool again = received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+        if ((received <= 0 && !again) || connection.thrownAway > kLingerBytes) drop(connection);
+        return false;
+    }
     if (received < 0) {
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) drop(connection);
-        return;
+        return false;
     }
     if (received == 0) {
         // The peer has said all it will: an answer still going out may finish, a request cut short is forgotten.
@@ -253,10 +288,23 @@ void HttpServer::receive(Connection& connection, Clock::time_point now) {
         } else {
             connection.closing = true;
         }
-        return;
+        return false;
     }
     connection.in.append(buffer, static_cast<std::size_t>(received));
-    parse(connection, now);
+    parse(connection, Clock::now());
+    return true;
+}
+
+void HttpServer::catchUp(Connection& connection, Clock::time_point now) {
+    if (!connection.out.empty()) flush(connection, now);
+    for (int round = 0; round < kCatchUpReads && !connection.gone && !connection.closing && connection.out.empty();
+         ++round) {
+        if (!receive(connection)) break;
+    }
+}
+
+HttpServer::Clock::time_point HttpServer::waitingSince(const Connection& connection) {
+    return connection.out.empty() ? connection.since : connection.outSince;
 }
 
 void HttpServer::flush(Connection& connection, Clock::time_point now) {
@@ -270,7 +318,13 @@ void HttpServer::flush(Connection& connection, Clock::time_point now) {
         connection.out.erase(0, static_cast<std::size_t>(sent));
     }
     if (connection.closing) {
-        drop(connection);
+        if (!connection.lingering) {
+            // No more is sent; the peer's end of the stream is awaited for a while.
+            shutdown(connection.fd, SHUT_WR);
+            connection.lingering = true;
+            connection.since = now;
+            connection.in.clear();
+        }
     } else if (!connection.reading()) {
         connection.since = now;
     }
@@ -292,6 +346,8 @@ void HttpServer::parse(Connection& connection, Clock::time_point now) {
             connection.chunked = false;
             connection.keepAlive = true;
             connection.expectsContinue = false;
+            connection.head = false;
+            connection.hosts = 0;
         }
         if (connection.stage == Stage::Length || connection.stage == Stage::ChunkData) {
             const std::size_t take = std::min(connection.remaining, in.size() - at);
@@ -309,16 +365,27 @@ void HttpServer::parse(Connection& connection, Clock::time_point now) {
         const bool chunkLine = connection.stage == Stage::ChunkSize || connection.stage == Stage::ChunkEnd;
         const std::size_t room = chunkLine ? kChunkLine : limits_.head - std::min(limits_.head, connection.headBytes);
         const std::size_t end = in.find('\n', at);
+        const int tooLarge = chunkLine ? 413 : 431;
         if (end == std::string_view::npos) {
-            if (in.size() - at > room) refuse(connection, 413, now);
+            if (in.size() - at > room) refuse(connection, tooLarge, now);
             break;
         }
         if (end - at + 1 > room) {
-            refuse(connection, 413, now);
+            refuse(connection, tooLarge, now);
             break;
         }
         std::string_view line = in.substr(at, end - at);
-        if (line.ends_with('\r')) line.remove_suffix(1);
+        // Every line ends in CR LF, and holds no other CR and no zero byte: a reader that takes a bare LF, or stops
+        // at a zero, would see other lines than this one does.
+        if (!line.ends_with('\r')) {
+            refuse(connection, 400, now);
+            break;
+        }
+        line.remove_suffix(1);
+        if (line.find_first_of(std::string_view("\r\0", 2)) != std::string_view::npos) {
+            refuse(connection, 400, now);
+            break;
+        }
         if (!chunkLine) connection.headBytes += end - at + 1;
         at = end + 1;
         if (!takeLine(connection, line, now)) break;
@@ -343,6 +410,7 @@ bool HttpServer::takeLine(Connection& connection, std::string_view line, Clock::
                 return false;
             }
             c.request.method = pieces[0];
+            c.head = c.request.method == "HEAD";
             c.request.path = pieces[1].substr(0, pieces[1].find('?'));
             c.keepAlive = pieces[2] == "HTTP/1.1";
             c.stage = Stage::Headers;
@@ -354,13 +422,14 @@ bool HttpServer::takeLine(Connection& connection, std::string_view line, Clock::
                 if (!c.closing) refuse(c, 400, now);
                 return false;
             }
-            if (c.chunked && c.length) {
-                refuse(c, 400, now);  // two framings: which one the peer meant cannot be told
+            // Two framings, or no Host or two: which the peer meant cannot be told.
+            if ((c.chunked && c.length) || c.hosts != 1) {
+                refuse(c, 400, now);
                 return false;
             }
             if (c.expectsContinue && (c.chunked || c.length.value_or(0) > 0)) {
+                if (c.out.empty()) c.outSince = now;
                 c.out += kContinue;
-                c.outSince = now;
                 flush(c, now);
                 if (c.gone) return false;
             }
@@ -406,9 +475,12 @@ bool HttpServer::takeLine(Connection& connection, std::string_view line, Clock::
 }
 
 bool HttpServer::takeHeader(Connection& connection, std::string_view line, Clock::time_point now) {
+    // The name is a token alone: neither a blank before the colon nor one that begins the line, which would fold it
+    // onto the header before, a way that is no longer allowed.
     const auto colon = line.find(':');
-    if (colon == std::string_view::npos || colon == 0 || line.front() == ' ' || line.front() == '\t') return false;
+    if (colon == std::string_view::npos || colon == 0) return false;
     const std::string_view name = line.substr(0, colon);
+    if (!std::ranges::all_of(name, tokenChar)) return false;
     const std::string_view value = trim(line.substr(colon + 1));
     if (sameWord(name, "content-length")) {
         const auto length = number(value, 10);
@@ -424,6 +496,8 @@ bool HttpServer::takeHeader(Connection& connection, std::string_view line, Clock
             return false;
         }
         connection.chunked = true;
+    } else if (sameWord(name, "host")) {
+        ++connection.hosts;
     } else if (sameWord(name, "connection")) {
         if (sameWord(value, "close")) connection.keepAlive = false;
     } else if (sameWord(name, "expect")) {
@@ -436,35 +510,39 @@ void HttpServer::finish(Connection& connection, Clock::time_point now) {
     const Response response = handler_(connection.request);
     connection.stage = Connection::Stage::Idle;
     connection.request = {};
-    answer(connection, response.status, response.body, !connection.keepAlive, now);
+    answer(connection, response, !connection.keepAlive, now);
 }
 
 void HttpServer::refuse(Connection& connection, int status, Clock::time_point now) {
     connection.stage = Connection::Stage::Idle;
-    answer(connection, status, refusal_, true, now);
+    answer(connection, {status, refusal_, {}}, true, now);
 }
 
-void HttpServer::answer(Connection& connection, int status, const std::string& body, bool close,
-                        Clock::time_point now) {
-    connection.out +=
-        engine::concat("HTTP/1.1 ", status, ' ', reason(status), "\r\nContent-Type: ", contentType_,
-                       "\r\nContent-Length: ", body.size(), close ? "\r\nConnection: close" : "", "\r\n\r\n", body);
-    connection.outSince = now;
+void HttpServer::answer(Connection& connection, const Response& response, bool close, Clock::time_point now) {
+    if (connection.out.empty()) connection.outSince = now;
+    const int status = response.status;
+    connection.out += engine::concat("HTTP/1.1 ", status, ' ', reason(status), "\r\nContent-Type: ", contentType_,
+                                     "\r\nContent-Length: ", response.body.size(),
+                                     response.allow.empty() ? "" : "\r\nAllow: ", response.allow,
+                                     close ? "\r\nConnection: close" : "", "\r\n\r\n");
+    if (!connection.head) connection.out += response.body;
     connection.closing = close;
     flush(connection, now);
 }
 
 HttpServer::Clock::time_point HttpServer::deadline(const Connection& connection) const {
-    if (connection.reading()) {
-        const auto due = connection.since + limits_.request;
-        return connection.out.empty() ? due : std::min(due, connection.outSince + limits_.answer);
-    }
-    return connection.out.empty() ? connection.since + limits_.idle : connection.outSince + limits_.answer;
+    if (connection.lingering) return connection.since + kLinger;
+    const auto begun = connection.since + (connection.reading() ? limits_.request : limits_.idle);
+    if (connection.out.empty()) return begun;
+    // An answer not taken within the request time ends its connection.
+    const auto taken = connection.outSince + limits_.request;
+    return connection.reading() ? std::min(begun, taken) : taken;
 }
 
 void HttpServer::drop(Connection& connection) {
     if (connection.gone) return;
     close(connection.fd);
+    connection.fd = -1;
     connection.gone = true;
 }
 

@@ -93,12 +93,14 @@ Player* World::find(std::string_view uid) {
 }
 
 std::string World::openSession(const Player& player) {
-    std::erase_if(sessions_, [&](const auto& session) { return session.second == player.uid; });
+    std::string& current = sessionOf_[player.uid];
+    if (!current.empty()) sessions_.erase(current);
     std::string sid;
     do {
         sid = unguessableId();
     } while (sessions_.contains(sid));
     sessions_[sid] = player.uid;
+    current = sid;
     return sid;
 }
 

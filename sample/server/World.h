@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "sample/server/Player.h"
@@ -27,6 +28,12 @@ struct Settings {
 };
 
 class World {
+    /// Lets a table keyed by strings be searched with a view.
+    struct WordHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
+    };
+
 public:
     World(Tables tables, Settings settings);
 
@@ -98,7 +105,8 @@ private:
     std::deque<Player> players_;  // stable addresses
     std::map<std::string, Player*, std::less<>> byUid_;
     std::map<std::string, Player*, std::less<>> byUin_;
-    std::map<std::string, std::string, std::less<>> sessions_;  // session id to player id
+    std::unordered_map<std::string, std::string, WordHash, std::equal_to<>> sessions_;   // session id to player id
+    std::unordered_map<std::string, std::string, WordHash, std::equal_to<>> sessionOf_;  // player id to session id
     std::vector<Player*> rivals_;
     int lastUid_ = 10000;
     std::uint64_t entries_ = 0;

@@ -254,12 +254,15 @@ TEST_F(ChatRelayThreads, BadInputIsDroppedAndTheRelayCarriesOn) {
     EXPECT_THAT(chats, Not(Contains(testing::Field(&Talk::content, "before the handshake"))));
     EXPECT_THAT(chats, Not(Contains(testing::Field(&Talk::content, "too long"))));
 
-    // A client that sends and never reads is let go, and the others go on.
+    // A client that sends without end and never reads is held back, and the others go on.
     {
         const auto flood = support::Socket::connect(relay_.port());
+        const timeval patience{0, 200'000};
+        setsockopt(flood.fd(), SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
         flood.write(ChatLine::handshake("1667", "s1"));
         const std::string line = ChatLine::chat("Flood", std::string(900, 'f'));
-        for (int i = 0; i < 2000; ++i) flood.write(line);
+        for (int i = 0; i < 2000 && flood.write(line); ++i) {
+        }
     }
     Player carol(relay_, "1003");
     ASSERT_TRUE(carol.join());
@@ -308,6 +311,74 @@ TEST_F(ChatRelayThreads, SilentConnectionsNeitherShutPlayersOutNorStay) {
     EXPECT_GE(std::chrono::steady_clock::now() - began, ChatRelay::kHandshakeTime - 1s);
     bob.say(ChatLine::chat("Bob", "and now it is quiet"));
     EXPECT_TRUE(anna.sees({1, "Bob", "and now it is quiet"}));
+}
+
+TEST_F(ChatRelayThreads, OnePlayerIdHoldsAFewConnectionsAndSaysWhoItIsOnce) {
+    // As many connections as the relay holds, from many addresses, all under one player id.
+    constexpr int kAddresses = 16, kEach = 16;
+    std::vector<support::Socket> twins;
+    for (int a = 0; a < kAddresses; ++a) {
+        for (int i = 0; i < kEach; ++i) {
+            twins.push_back(connectFrom(engine::concat("127.0.2.", a + 1), relay_.port()));
+            ASSERT_TRUE(twins.back().valid());
+            twins.back().write(ChatLine::handshake("1666", "s1"));
+        }
+    }
+    std::this_thread::sleep_for(100ms);
+    const auto newest = support::Socket::connect(relay_.port());
+    newest.write(ChatLine::handshake("1666", "s1"));
+
+    Player anna(relay_, "1001");
+    ASSERT_TRUE(anna.join()) << "the twins shut a player out";
+    EXPECT_FALSE(closedByRelay(newest)) << "the newest connection of a player id replaces an older one";
+    const auto open = std::ranges::count_if(twins, [](const auto& socket) { return !closedByRelay(socket); });
+    EXPECT_LT(static_cast<std::size_t>(open), ChatRelay::kMaxPerPlayer);
+    newest.write(ChatLine::chat("Twin", "the newest speaks"));
+    EXPECT_TRUE(anna.sees({1, "Twin", "the newest speaks"}));
+
+    // A second handshake ends the connection: no one changes who they are halfway.
+    const auto turncoat = support::Socket::connect(relay_.port());
+    turncoat.write(ChatLine::handshake("1002", "s1") + ChatLine::handshake("1003", "s1") +
+                   ChatLine::chat("Turncoat", "now someone else"));
+    EXPECT_EQ(turncoat.read(1, 5s), "") << "the relay closes the connection";
+    EXPECT_TRUE(closedByRelay(turncoat));
+    EXPECT_THAT(anna.chats(), Not(Contains(testing::Field(&Talk::content, "now someone else"))));
+}
+
+TEST_F(ChatRelayThreads, AFlooderIsHeldToItsShareAndSlowPlayersStay) {
+    // A player on a slow line: it reads nothing while the flood lasts, and its kernel holds little for it.
+    support::Socket slow(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int small = 4096;
+    setsockopt(slow.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(relay_.port());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(slow.fd(), reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
+    slow.write(ChatLine::handshake("1002", "s1"));
+    Player anna(relay_, "1001");
+    ASSERT_TRUE(anna.join());
+
+    // The flooder takes what comes back, so that only what it sends can tell against it, and writes as fast as the
+    // relay lets it for a second and a half.
+    const auto flood = support::Socket::connect(relay_.port());
+    const timeval patience{0, 100'000};
+    setsockopt(flood.fd(), SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+    flood.write(ChatLine::handshake("1666", "s1"));
+    const std::string line = ChatLine::chat("Flood", std::string(900, 'f'));
+    std::size_t sent = 0;
+    const auto until = std::chrono::steady_clock::now() + 1500ms;
+    while (std::chrono::steady_clock::now() < until) {
+        if (flood.write(line)) sent += line.size();
+        char bytes[65536];
+        while (recv(flood.fd(), bytes, sizeof bytes, MSG_DONTWAIT) > 0) {
+        }
+    }
+    EXPECT_GT(sent, ChatRelay::kMaxBacklog) << "the flood was not a flood";
+
+    anna.say(ChatLine::chat("Anna", "after the flood"));
+    EXPECT_TRUE(anna.sees({1, "Anna", "after the flood"}));
+    EXPECT_FALSE(closedByRelay(slow)) << "the flood cost a slow player its connection";
 }
 
 TEST_F(ChatRelayThreads, AHandshakeOfAnUnknownPlayerIsRefused) {

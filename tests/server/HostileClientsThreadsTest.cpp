@@ -114,7 +114,8 @@ TEST(HostileClientsThreads, ABodyPastTheCapIsRefusedHoweverItIsFramedAndNotReadO
         const Socket socket = connectTo(served.port());
         EXPECT_LT(stream(socket, head, piece, kMost), kLongBeforeTheEnd) << what;
         const std::string answer = answerOn(socket);
-        EXPECT_THAT(answer, StartsWith("HTTP/1.1 413")) << what;
+        // A head past its limit is told so in its own words.
+        EXPECT_THAT(answer, StartsWith(head.ends_with("X-Padding: ") ? "HTTP/1.1 431" : "HTTP/1.1 413")) << what;
         EXPECT_THAT(answer, HasSubstr(R"({"type":"error","msg":"49001"})")) << what;
     }
 
@@ -148,8 +149,8 @@ TEST(HostileClientsThreads, ABodyPastTheCapIsRefusedHoweverItIsFramedAndNotReadO
 TEST(HostileClientsThreads, WhatIsNotAFormPostIsAnErrorThatTheClientCanRead) {
     Served served;
     const std::pair<std::string, const char*> cases[] = {
-        {"GET /php/game/index.php HTTP/1.1\r\n\r\n", "HTTP/1.1 404"},
-        {"POST /elsewhere HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 404"},
+        {"GET /elsewhere HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", "HTTP/1.1 404"},
+        {"POST /elsewhere HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 404"},
         {"POST /php/game/index.php HTTP/2.0\r\n\r\n", "HTTP/1.1 400"},
         {"POST /php/game/index.php\r\n\r\n", "HTTP/1.1 400"},
         {kHead + "Content-Length: 5\r\nContent-Length: 6\r\n\r\nhello!", "HTTP/1.1 400"},
@@ -170,12 +171,107 @@ TEST(HostileClientsThreads, WhatIsNotAFormPostIsAnErrorThatTheClientCanRead) {
     // Two requests in one write are answered in turn; a request of HTTP/1.0 ends its connection.
     const std::string body = "Content-Length: " + std::to_string(kCheck.size()) + "\r\n\r\n" + kCheck;
     const Socket both = connectTo(served.port());
-    ASSERT_TRUE(both.write(kHead + body + "POST /php/game/index.php HTTP/1.0\r\n" + body));
+    ASSERT_TRUE(both.write(kHead + body + "POST /php/game/index.php HTTP/1.0\r\nHost: 127.0.0.1\r\n" + body));
     const std::string answers = both.read(1 << 16, 5s);
     EXPECT_EQ(answers.find("HTTP/1.1 200"), 0u) << answers;
     EXPECT_NE(answers.find("HTTP/1.1 200", 1), std::string::npos) << answers;
     EXPECT_THAT(answers, HasSubstr("Connection: close"));
     EXPECT_TRUE(closedByServer(both));
+}
+
+TEST(HostileClientsThreads, AHeadThatTwoReadersCouldReadTwoWaysIsRefused) {
+    Served served;
+    using namespace std::literals;
+    // Each body, if its framing were missed, would read as a second request.
+    const std::string smuggled = "POST /php/game/index.php HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string length = "Content-Length: " + std::to_string(smuggled.size());
+    const std::string start = "POST /php/game/index.php HTTP/1.1\r\n";
+    std::string manyHeaders;
+    for (int i = 0; i < 200; ++i) manyHeaders += "X-Note: 0123456789012345678901234567890123456789\r\n";
+    const struct {
+        const char* what;
+        std::string request;
+        const char* status;
+    } cases[] = {
+        {"a blank before a colon",
+         kHead + "Content-Length : " + std::to_string(smuggled.size()) + "\r\n\r\n" + smuggled, "HTTP/1.1 400"},
+        {"a tab before a colon", kHead + "Content-Length\t: " + std::to_string(smuggled.size()) + "\r\n\r\n" + smuggled,
+         "HTTP/1.1 400"},
+        {"a header folded onto the next line", kHead + "X-Note: one\r\n " + length + "\r\n\r\n" + smuggled,
+         "HTTP/1.1 400"},
+        {"a bare line feed after the request line", "POST /php/game/index.php HTTP/1.1\nHost: 127.0.0.1\r\n\r\n",
+         "HTTP/1.1 400"},
+        {"a bare line feed after a header", start + "Host: 127.0.0.1\n" + length + "\r\n\r\n" + smuggled,
+         "HTTP/1.1 400"},
+        {"a bare line feed ending the head", kHead + length + "\r\n\n" + smuggled, "HTTP/1.1 400"},
+        {"a bare line feed after a chunk's size", kChunked + "5\nhello\r\n0\r\n\r\n", "HTTP/1.1 400"},
+        {"a carriage return inside a header", kHead + "X-Note: a\rb\r\n\r\n", "HTTP/1.1 400"},
+        {"no Host", start + length + "\r\n\r\n" + smuggled, "HTTP/1.1 400"},
+        {"two Hosts", kHead + "Host: elsewhere\r\n\r\n", "HTTP/1.1 400"},
+        {"a zero byte in a header's value", kHead + "X-Note: a\0b\r\n\r\n"s, "HTTP/1.1 400"},
+        {"a zero byte in a header's name", kHead + "X-No\0te: ab\r\n\r\n"s, "HTTP/1.1 400"},
+        {"one header past the head's limit", kHead + "X-Padding: " + std::string(9000, 'a') + "\r\n\r\n",
+         "HTTP/1.1 431"},
+        {"many headers past the head's limit", kHead + manyHeaders + "\r\n", "HTTP/1.1 431"},
+        {"GET", "GET /php/game/index.php HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", "HTTP/1.1 405"},
+        {"PUT", "PUT /php/game/index.php HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 405"},
+    };
+    for (const auto& [what, request, status] : cases) {
+        const Socket socket = connectTo(served.port());
+        ASSERT_TRUE(socket.write(request));
+        const std::string answer = answerOn(socket, 2s);
+        EXPECT_THAT(answer, StartsWith(status)) << what;
+        EXPECT_THAT(answer, HasSubstr(R"({"type":"error","msg":"49001"})")) << what;
+        EXPECT_EQ(socket.read(1 << 16, 100ms), "") << what << ": a second answer";
+        if (std::string_view(status) == "HTTP/1.1 405") {
+            EXPECT_THAT(answer, HasSubstr("\r\nAllow: POST\r\n")) << what;
+        }
+    }
+
+    // A HEAD is answered with a head alone, and the connection goes on to the next request.
+    const std::string check = kHead + "Content-Length: " + std::to_string(kCheck.size()) + "\r\n\r\n" + kCheck;
+    const Socket socket = connectTo(served.port());
+    ASSERT_TRUE(socket.write("HEAD /php/game/index.php HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + check));
+    std::string answers;
+    for (const auto until = Clock::now() + 2s; Clock::now() < until && !answers.ends_with(R"("has":0})");)
+        answers += socket.read(1 << 16, 100ms);
+    EXPECT_THAT(answers, StartsWith("HTTP/1.1 405"));
+    const auto end = answers.find("\r\n\r\n");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(answers.substr(end + 4, 12), "HTTP/1.1 200") << answers;
+}
+
+TEST(HostileClientsThreads, ARefusedClientReadsItsAnswersThoughItWentOnSending) {
+    Served served;
+    // A client that takes its answers slowly: its kernel holds little, so that the server's answers wait in the
+    // server's kernel, where a reset would throw them away.
+    Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int small = 2048;
+    setsockopt(socket.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<std::uint16_t>(served.port()));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(socket.fd(), reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
+    constexpr int kChecks = 40;
+    const std::string check = kHead + "Content-Length: " + std::to_string(kCheck.size()) + "\r\n\r\n" + kCheck;
+    std::string requests;
+    for (int i = 0; i < kChecks; ++i) requests += check;
+    // Then a request past the cap, and the start of its body, which the server is not going to read.
+    requests += kHead + "Content-Length: 104857600\r\n\r\n" + std::string(64 * 1024, 'x');
+    ASSERT_TRUE(socket.write(requests));
+    std::this_thread::sleep_for(300ms);
+
+    std::string answers;
+    for (std::string more; !(more = socket.read(1 << 16, 2s)).empty();) answers += more;
+    std::size_t served200 = 0;
+    for (auto at = answers.find("HTTP/1.1 200"); at != std::string::npos; at = answers.find("HTTP/1.1 200", at + 1))
+        ++served200;
+    EXPECT_EQ(served200, static_cast<std::size_t>(kChecks));
+    const auto last = answers.rfind("HTTP/1.1 ");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_THAT(answers.substr(last), StartsWith("HTTP/1.1 413")) << "the last answer is the refusal";
+    EXPECT_TRUE(closedByServer(socket));
 }
 
 TEST(HostileClientsThreads, PlayersAreServedWhileSlowAndIdleConnectionsHangOn) {
