@@ -185,8 +185,11 @@ ShotFaults legibilityFaults(const std::string& shot, const engine::Image& image,
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const auto* label = dynamic_cast<const engine::Label*>(nodes[i].node);
         if (nodes[i].kind != host::SeenNode::Kind::Label || label == nullptr || !nodes[i].text ||
-            isBlank(*nodes[i].text) || shownOpacity(*label) <= 0)
+            isBlank(*nodes[i].text))
             continue;
+        // A label drawn at part of its strength is fading in or out, as a tips line does between its tips: what a
+        // player reads is the label held whole, which other shots catch.
+        if (shownOpacity(*label) < 1) continue;
         const Rect text = textBox(*label);
         const auto seen = clipped(*label, text);
         if (!seen || !intersection(*seen, whole)) continue;

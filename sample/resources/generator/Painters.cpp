@@ -131,9 +131,16 @@ bool roundButton(Canvas& c, const Picture& p, std::string&) {
     return true;
 }
 
+/// How a panel's centre lies under its text: dark for light text, light for dark text, and mid for a panel that
+/// carries both, a tone that black and white, yellow and gold all read on at 3:1 or better.
+enum class PanelShade { Dark, Mid, Light };
+
 /// A nine-slice friendly panel: plain centre, border and corner ornaments within 18 pixels of the edge.
-void panelBody(cairo_t* cr, double w, double h, bool dark, Colour tone, bool openRight, std::string_view seed) {
-    const Colour fill = dark ? ink.mix(tone, 0.18).alpha(0.94) : parchment;
+void panelBody(cairo_t* cr, double w, double h, PanelShade shade, Colour tone, bool openRight, std::string_view seed) {
+    const bool dark = shade != PanelShade::Light;
+    const Colour fill = shade == PanelShade::Dark  ? ink.mix(tone, 0.18).alpha(0.94)
+                        : shade == PanelShade::Mid ? tone.lighter(0.13)
+                                                   : parchment;
     const double right = openRight ? w + 8 : w - 2;
     roundedRect(cr, 2, 2, right - 2, h - 4, 9);
     setColour(cr, fill);
@@ -163,7 +170,10 @@ void panelBody(cairo_t* cr, double w, double h, bool dark, Colour tone, bool ope
 
 bool panel(Canvas& c, const Picture& p, std::string&) {
     const Words words(p, palette::wood);
-    panelBody(c.cr(), W(c), H(c), words.at(0) != "light", words.tone, words.at(1) == "half", p.name);
+    const PanelShade shade = words.at(0) == "light" ? PanelShade::Light
+                             : words.at(0) == "mid" ? PanelShade::Mid
+                                                    : PanelShade::Dark;
+    panelBody(c.cr(), W(c), H(c), shade, words.tone, words.at(1) == "half", p.name);
     return true;
 }
 
@@ -175,7 +185,7 @@ bool frame(Canvas& c, const Picture& p, std::string&) {
     const double t = std::clamp(std::min(w, h) * 0.07, 3.0, 8.0);
     if (words.at(0) == "tinted") {
         roundedRect(cr, t, t, w - 2 * t, h - 2 * t, t);
-        setColour(cr, parchment.alpha(0.35));
+        setColour(cr, parchment.lighter(0.6).alpha(0.35));
         cairo_fill(cr);
     }
     // Border ring with a see-through centre.
@@ -608,7 +618,7 @@ bool hudPanel(Canvas& c, const Picture& p, std::string&) {
 }
 
 bool dialogHalf(Canvas& c, const Picture& p, std::string&) {
-    panelBody(c.cr(), W(c), H(c), true, palette::indigo, true, p.name);
+    panelBody(c.cr(), W(c), H(c), PanelShade::Dark, palette::indigo, true, p.name);
     return true;
 }
 
