@@ -24,6 +24,8 @@ using engine::Rect;
 
 /// Two labels overlap when they share more than this part of the smaller one.
 constexpr float kOverlapShare = 0.25F;
+/// How far a shadow or outline stands from its text, in logical units, at most.
+constexpr float kShadowStep = 3;
 /// Slack, in logical units, for a label's edge on the screen's edge and for a line's height in its box.
 constexpr float kSlack = 1;
 
@@ -86,11 +88,17 @@ std::optional<Rect> clipped(const Node& node, Rect box) {
     return box;
 }
 
+/// The character that a label names, walking in the town or on the world map, if it names one.
+const rpg::NpcSprite* walkerOf(const Node& node) {
+    for (const Node* at = node.getParent(); at != nullptr; at = at->getParent())
+        if (const auto* walker = dynamic_cast<const rpg::NpcSprite*>(at)) return walker;
+    return nullptr;
+}
+
 /// The name over another player walking in the town, which may pass any other and the screen's edge as they walk.
 bool isWalkersName(const Node& node) {
-    for (const Node* at = node.getParent(); at != nullptr; at = at->getParent())
-        if (const auto* walker = dynamic_cast<const rpg::NpcSprite*>(at)) return !walker->isOwn();
-    return false;
+    const rpg::NpcSprite* walker = walkerOf(node);
+    return walker != nullptr && !walker->isOwn();
 }
 
 bool isBlank(const std::string& text) {
@@ -212,6 +220,9 @@ ShotFaults legibilityFaults(const std::string& shot, const engine::Image& image,
     }
 
     for (const Shown& one : shown) {
+        // A walker's name goes wherever the walker does, over sky, roofs and crowds as the scenery scrolls behind
+        // it: no picture can stay under it, so it is not judged against one.
+        if (walkerOf(*one.label) != nullptr) continue;
         // The text's box in the picture's pixels, rows from the top.
         const auto onScreen = intersection(one.box, whole);
         if (!onScreen) continue;
@@ -265,8 +276,11 @@ ShotFaults legibilityFaults(const std::string& shot, const engine::Image& image,
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
             const Shown& a = shown[i];
             const Shown& b = shown[j];
-            // The same text twice is an outline or a shadow; two walkers' names pass each other.
-            if (a.text == b.text || (isWalkersName(*a.label) && isWalkersName(*b.label))) continue;
+            // The same text drawn again a step aside is its outline or shadow. Other players' names pass each other
+            // as they walk, and pass under the labels of the display over the town (`b` is drawn after `a`).
+            const bool outline = a.text == b.text && std::abs(a.box.minX() - b.box.minX()) <= kShadowStep &&
+                                 std::abs(a.box.minY() - b.box.minY()) <= kShadowStep;
+            if (outline || isWalkersName(*a.label)) continue;
             const auto common = intersection(a.box, b.box);
             if (common && area(*common) > kOverlapShare * std::min(area(a.box), area(b.box)))
                 faults.overlapping.push_back(shot + ": " + inQuotes(a.text) + " and " + inQuotes(b.text) + " overlap");

@@ -174,6 +174,18 @@ bool panel(Canvas& c, const Picture& p, std::string&) {
                              : words.at(0) == "mid" ? PanelShade::Mid
                                                     : PanelShade::Dark;
     panelBody(c.cr(), W(c), H(c), shade, words.tone, words.at(1) == "half", p.name);
+    // "patch X Y W H": a dark lacquer patch at that box of the picture (from its top left), under a figure that a
+    // screen writes in a light colour beside dark words.
+    for (std::size_t i = 0; i + 4 < words.rest.size(); ++i) {
+        if (words.at(i) != "patch") continue;
+        const auto number = [&](std::size_t k) { return std::atof(words.at(i + k).c_str()); };
+        roundedRect(c.cr(), number(1), number(2), number(3), number(4), 6);
+        setColour(c.cr(), palette::wood.darker(0.5));
+        cairo_fill_preserve(c.cr());
+        setColour(c.cr(), gold.darker(0.2));
+        cairo_set_line_width(c.cr(), 1.5);
+        cairo_stroke(c.cr());
+    }
     return true;
 }
 
@@ -186,6 +198,13 @@ bool frame(Canvas& c, const Picture& p, std::string&) {
     if (words.at(0) == "tinted") {
         roundedRect(cr, t, t, w - 2 * t, h - 2 * t, t);
         setColour(cr, parchment.lighter(0.6).alpha(0.35));
+        cairo_fill(cr);
+    }
+    // "band F": a name plate over the bottom F of the inside, of a middle tone that black and white names both read on.
+    if (words.at(0) == "band") {
+        const double band = std::clamp(std::atof(words.at(1).c_str()), 0.0, 1.0) * h;
+        cairo_rectangle(cr, t, h - t - band, w - 2 * t, band);
+        setColour(cr, palette::wood.lighter(0.2));
         cairo_fill(cr);
     }
     // Border ring with a see-through centre.

@@ -442,24 +442,51 @@ void estatePicture(cairo_t* cr, double w, double h) {
         const int storeys = b.h > 150 ? 4 : 1;
         building(cr, theme, b.x, h - b.y, b.w, b.h, storeys);
     }
+    // The landing stage where the boat moors, dark planks under its count, its bar and its line, which the estate
+    // writes in yellow and white from (280, 90) to (480, 180), y upward.
+    const double stageTop = h - 188, stageBottom = h - 86;
+    roundedRect(cr, 268, stageTop, 224, stageBottom - stageTop, 6);
+    setColour(cr, palette::wood.darker(0.55));
+    cairo_fill_preserve(cr);
+    setColour(cr, ink);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    setColour(cr, palette::wood.darker(0.3).alpha(0.6));
+    cairo_set_line_width(cr, 1);
+    for (double y = stageTop + 12; y < stageBottom - 4; y += 12) {
+        cairo_move_to(cr, 272, y);
+        cairo_line_to(cr, 488, y);
+        cairo_stroke(cr);
+    }
 }
 
-/// The cultivation grounds at dusk: a pale sky, where the screen's brown counters stand, over a deep lawn where the
-/// cultivators sit under their yellow names, a few trees on the horizon, and the dark lacquer board of the notices
-/// behind the screen's see-through panel on the right, so that its blue, gold and white lines read.
+/// The cultivation grounds: a lawn of a middle tone from edge to edge, since the cultivators sit anywhere on it, on
+/// which their yellow names and white hours read; a sandy path along the foot for the black page number; a pale
+/// banner behind the brown counters at the top; and the dark lacquer board behind the screen's see-through panel on
+/// the right, which the panel's veil turns to the one grey that both its blue captions and its black time read on.
 void gardenPicture(cairo_t* cr, double w, double h) {
     const Theme theme = themeNamed("spring");
-    const double horizon = h * 0.2;
-    cairo_rectangle(cr, 0, 0, w, horizon);
-    fillVertical(cr, 0, horizon, {0.88, 0.84, 0.72}, {0.80, 0.78, 0.64});
-    cairo_new_path(cr);
-    cairo_rectangle(cr, 0, horizon, w, h - horizon);
-    fillVertical(cr, horizon, h, {0.20, 0.33, 0.21}, {0.13, 0.24, 0.15});
+    cairo_rectangle(cr, 0, 0, w, h);
+    fillVertical(cr, 0, h, {0.44, 0.56, 0.38}, {0.40, 0.52, 0.34});
     cairo_new_path(cr);
     paperGrain(cr, static_cast<int>(w), static_cast<int>(h), "garden", 0.08);
     Random random("garden trees");
-    for (const double x : {250.0, 330.0, 655.0}) tree(cr, theme, random, x, horizon + 8, 55);
-    // The board: the panel stands 280 by 460 about (850, 330) on the screen, y up.
+    for (const double x : {250.0, 655.0}) tree(cr, theme, random, x, 120, 55);
+    // A sandy path along the foot, under the black page number, below the lowest of the cultivators' names.
+    cairo_rectangle(cr, 0, h - 84, w, 84);
+    fillVertical(cr, h - 84, h, palette::parchmentDeep.lighter(0.1), palette::parchmentDeep);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, h - 86, w, 3);
+    setColour(cr, palette::wood.alpha(0.5));
+    cairo_fill(cr);
+    // The banner: the counters stand from (370, 498) to (600, 550) on the screen, y up.
+    roundedRect(cr, 356, 18, 262, 70, 6);
+    setColour(cr, parchment.lighter(0.4));
+    cairo_fill_preserve(cr);
+    setColour(cr, palette::wood);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // The board: the panel stands 280 by 460 about (850, 330) on the screen.
     roundedRect(cr, 706, 12, 288, 468, 10);
     setColour(cr, palette::ink.darker(0.6));
     cairo_fill_preserve(cr);
@@ -637,6 +664,7 @@ bool paintLandscape(Canvas& c, const Picture& p, std::string& error) {
         const double band = std::clamp(std::atof(p.word(3).c_str()), 0.0, static_cast<double>(c.height()));
         cairo_rectangle(cr, 0, 0, c.width(), band);
         fillVertical(cr, 0, band, ink.lighter(0.08), ink);
+        cairo_new_path(cr);
         cairo_rectangle(cr, 0, band - 2, c.width(), 2);
         setColour(cr, gold.darker(0.2));
         cairo_fill(cr);
