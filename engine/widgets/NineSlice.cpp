@@ -62,13 +62,35 @@ void NineSlice::setDisplayFrame(std::shared_ptr<const SpriteFrame> frame) {
     if (frame) frame_ = std::move(frame);
 }
 
+Rect NineSlice::middle() const {
+    const Size picture = frame_->rect.size;
+    if (capInsets_.size.width > 0 && capInsets_.size.height > 0) return capInsets_;
+    return {picture.width / 3, picture.height / 3, picture.width / 3, picture.height / 3};
+}
+
+Point NineSlice::pictureAt(Point local) const {
+    if (!frame_) return {};
+    const Size picture = frame_->rect.size;
+    const Rect inner = middle();
+    const Size size = getContentSize();
+    const auto along = [](const Spans& spans, float at) {
+        for (int part = 0; part < 3; ++part) {
+            const float from = spans.target[part], to = spans.target[part + 1];
+            if (at > to && part < 2) continue;
+            const float share = to > from ? (at - from) / (to - from) : 0;
+            return spans.source[part] + share * (spans.source[part + 1] - spans.source[part]);
+        }
+        return spans.source[3];
+    };
+    return {
+        along(spans(picture.width, inner.minX(), picture.width - inner.maxX(), size.width), local.x),
+        along(spans(picture.height, inner.minY(), picture.height - inner.maxY(), size.height), size.height - local.y)};
+}
+
 void NineSlice::draw(Renderer& renderer, const Transform& world, std::uint8_t opacity) {
     if (!frame_ || !frame_->texture || opacity == 0) return;
     const Size picture = frame_->rect.size;
-    Rect middle = capInsets_;
-    if (middle.size.width <= 0 || middle.size.height <= 0) {
-        middle = {picture.width / 3, picture.height / 3, picture.width / 3, picture.height / 3};
-    }
+    const Rect middle = this->middle();
     const Size size = getContentSize();
     const Spans columns = spans(picture.width, middle.minX(), picture.width - middle.maxX(), size.width);
     // Rows run down the picture and up the screen.

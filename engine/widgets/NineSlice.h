@@ -30,10 +30,16 @@ public:
     void setDisplayFrame(std::shared_ptr<const SpriteFrame> frame);
     const std::shared_ptr<const SpriteFrame>& getDisplayFrame() const { return frame_; }
     void setCapInsets(Rect capInsets) { capInsets_ = capInsets; }
+    /// The point of the picture, in its pixels from the top-left corner, that is drawn at `local`, a point of the
+    /// node's box with y up.
+    Point pictureAt(Point local) const;
 
     void draw(Renderer& renderer, const Transform& world, std::uint8_t opacity) override;
 
 private:
+    /// The middle part, in the picture's pixels from its top-left corner.
+    Rect middle() const;
+
     std::shared_ptr<const SpriteFrame> frame_;
     Rect capInsets_;
 };

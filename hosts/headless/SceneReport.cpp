@@ -12,6 +12,7 @@
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/MenuItem.h"
+#include "engine/widgets/NineSlice.h"
 #include "engine/widgets/Sprite.h"
 
 namespace host {
@@ -66,7 +67,8 @@ void collect(Node& node, std::vector<SeenNode>& out) {
         SeenNode seen{SeenNode::Kind::Label, &node, box};
         seen.text = label->getString();
         out.push_back(std::move(seen));
-    } else if (dynamic_cast<const engine::Sprite*>(&node) != nullptr) {
+    } else if (dynamic_cast<const engine::Sprite*>(&node) != nullptr ||
+               dynamic_cast<const engine::NineSlice*>(&node) != nullptr) {
         out.push_back({SeenNode::Kind::Sprite, &node, box, imageOf(node)});
     }
 
@@ -91,10 +93,12 @@ std::string runningSceneName() {
 }
 
 std::string imageOf(const Node& node) {
-    const auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
-    if (sprite == nullptr || !sprite->getDisplayFrame() || !sprite->getDisplayFrame()->texture) return {};
+    std::shared_ptr<const engine::SpriteFrame> frame;
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) frame = sprite->getDisplayFrame();
+    if (const auto* slices = dynamic_cast<const engine::NineSlice*>(&node)) frame = slices->getDisplayFrame();
+    if (!frame || !frame->texture) return {};
     // Frames do not keep their names, so a sprite is known by its picture's file, under the resource root.
-    std::string_view source = sprite->getDisplayFrame()->texture->source();
+    std::string_view source = frame->texture->source();
     const std::string root = engine::resourcePath("");
     if (!root.empty() && source.starts_with(root)) source.remove_prefix(root.size());
     return std::string(source);

@@ -1,7 +1,7 @@
 #pragma once
 
-// What a scripted run can see of the running scene: each visible sprite, label and button with its box on the
-// logical screen.
+// What a scripted run can see of the running scene: each visible sprite (a nine-slice panel among them), label and
+// button with its box on the logical screen.
 
 #include <optional>
 #include <string>
@@ -32,7 +32,7 @@ std::vector<SeenNode> seenNodes();
 /// The running scene's class name, without its namespace; empty before the first scene.
 std::string runningSceneName();
 
-/// The picture file that a sprite shows, under the resource root; empty when it shows none.
+/// The picture file that a sprite or nine-slice shows, under the resource root; empty when it shows none.
 std::string imageOf(const engine::Node& node);
 
 }  // namespace host

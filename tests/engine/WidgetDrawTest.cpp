@@ -141,6 +141,23 @@ TEST_F(WidgetDrawTest, NineSliceKeepsItsCapsAndShrinksThemWhenThinner) {
     EXPECT_TRUE(near(pixel(frame, 503, 300), kBlue));
     EXPECT_TRUE(near(pixel(frame, 507, 300), kBlack));
     for (int x = 495; x < 505; ++x) EXPECT_LT(pixel(frame, x, 300).g, 100) << x;  // no middle
+
+    // Where each point of the box is drawn from, in the picture's pixels from its top left: the caps as they are,
+    // the middle stretched, shrunk caps in proportion, and rows counted down.
+    const struct {
+        const NineSlice* slice;
+        Point local;
+        Point picture;
+    } kDrawnFrom[] = {{slice.get(), {4, 29}, {4, 1}},
+                      {slice.get(), {45, 15}, {15, 15}},
+                      {slice.get(), {86, 0}, {26, 30}},
+                      {thin.get(), {2.5F, 20}, {5, 10}},
+                      {thin.get(), {7.5F, 20}, {25, 10}}};
+    for (const auto& [drawn, local, picture] : kDrawnFrom) {
+        const Point at = drawn->pictureAt(local);
+        EXPECT_NEAR(at.x, picture.x, 0.01F) << local.x << "," << local.y;
+        EXPECT_NEAR(at.y, picture.y, 0.01F) << local.x << "," << local.y;
+    }
 }
 
 TEST_F(WidgetDrawTest, ProgressBarsFillFromTheirMidpoint) {

@@ -11,6 +11,10 @@
 // its own, that screen would miss the frame. So each sheet is owned by the screens at whose depth of the scene stack
 // it was loaded or held, and a screen may show frames of the sheets loaded before the journey began (the start-up
 // ones), of its own sheets and of the sheets beside animation files, which every user of an animation loads itself.
+//
+// At every screenshot it reads the screen as a player would: every label must stand out from what lies under it, no
+// two may overlap and none may run off the screen (journeys/Legibility.h). What it finds is written beside the
+// screenshots, in build/tour/legibility-JOURNEY.txt, and fails the journey once it has run to its end.
 
 #include <filesystem>
 #include <fstream>
@@ -28,12 +32,14 @@
 #include "engine/base/Log.h"
 #include "engine/net/Http.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Sprite.h"
 #include "hosts/headless/Driver.h"
 #include "hosts/headless/SceneReport.h"
+#include "journeys/Legibility.h"
 #include "support/BuildTree.h"
 #include "support/Child.h"
 #include "ui/SheetHolds.h"
@@ -181,6 +187,19 @@ private:
     std::string method_;
 };
 
+/// Reads a screenshot just taken against the nodes that drew it.
+void readShot(const std::string& file, journeys::ShotFaults& into) {
+    const auto image = engine::loadImage(file);
+    ASSERT_TRUE(image) << file;
+    const engine::Director& director = engine::Director::instance();
+    const std::string shot = std::filesystem::path(file).stem().string();
+    auto found = journeys::legibilityFaults(shot, *image, host::seenNodes(), director.getWinSize(), director.getScale(),
+                                            director.getOffset());
+    into.faint.insert(into.faint.end(), found.faint.begin(), found.faint.end());
+    into.overlapping.insert(into.overlapping.end(), found.overlapping.begin(), found.overlapping.end());
+    into.outside.insert(into.outside.end(), found.outside.begin(), found.outside.end());
+}
+
 class Journeys : public testing::TestWithParam<Journey> {};
 
 TEST_P(Journeys, RunByTapsAloneWithoutAFault) {
@@ -211,6 +230,7 @@ TEST_P(Journeys, RunByTapsAloneWithoutAFault) {
     std::ifstream script(std::string(RPG_SOURCE_DIR) + "/tests/journeys/" + journey.script);
     ASSERT_TRUE(script) << journey.script;
     SheetOwners owners;
+    journeys::ShotFaults unreadable;
     std::string line;
     int number = 0;
     while (std::getline(script, line)) {
@@ -226,11 +246,25 @@ TEST_P(Journeys, RunByTapsAloneWithoutAFault) {
         EXPECT_TRUE(answer.starts_with("{\"ok\":true")) << where << "\n" << answer;
         for (const std::string& frame : owners.after())
             faults.push_back("frame of a screen beneath " + host::runningSceneName() + ": " + frame + " by " + where);
+        if (line.starts_with("shot ")) readShot(line.substr(5), unreadable);
         if (!faults.empty()) break;
     }
     engine::setLogSink({});
     rpg::dataManager().setHttpClient(&engine::HttpClient::instance());
     EXPECT_THAT(faults, testing::IsEmpty()) << "by line " << number;
+
+    const std::string name = std::string(journey.script).substr(0, std::string(journey.script).find('.'));
+    std::ofstream report("build/tour/legibility-" + name + ".txt");
+    const auto write = [&report](const char* heading, const std::vector<std::string>& lines) {
+        report << heading << ": " << lines.size() << "\n";
+        for (const std::string& fault : lines) report << "  " << fault << "\n";
+    };
+    write("labels under 3:1", unreadable.faint);
+    write("overlapping labels", unreadable.overlapping);
+    write("labels off the screen or cut by their box", unreadable.outside);
+    EXPECT_THAT(unreadable.faint, testing::IsEmpty());
+    EXPECT_THAT(unreadable.overlapping, testing::IsEmpty());
+    EXPECT_THAT(unreadable.outside, testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleServer, Journeys,

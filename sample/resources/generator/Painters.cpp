@@ -132,10 +132,17 @@ bool roundButton(Canvas& c, const Picture& p, std::string&) {
     return true;
 }
 
+/// How a panel's centre lies under its text: dark for light text, light for dark text, and mid for a panel that
+/// carries both, a tone that black and white, yellow and gold all read on at 3:1 or better.
+enum class PanelShade { Dark, Mid, Light };
+
 /// A nine-slice friendly panel: plain centre, border and corner ornaments within 18 pixels of the edge.
-void panelBody(cairo_t* cr, double w, double h, bool dark, Colour tone, bool openRight, std::string_view seed) {
-    // Opaque on both faces: a panel over the town must hide the roofs and names behind it.
-    const Colour fill = dark ? ink.mix(tone, 0.18) : parchment;
+void panelBody(cairo_t* cr, double w, double h, PanelShade shade, Colour tone, bool openRight, std::string_view seed) {
+    // Opaque on every face: a panel over the town must hide the roofs and names behind it.
+    const bool dark = shade != PanelShade::Light;
+    const Colour fill = shade == PanelShade::Dark  ? ink.mix(tone, 0.18)
+                        : shade == PanelShade::Mid ? tone.lighter(0.13)
+                                                   : parchment;
     const double right = openRight ? w + 8 : w - 2;
     roundedRect(cr, 2, 2, right - 2, h - 4, 9);
     setColour(cr, fill);
@@ -165,7 +172,22 @@ void panelBody(cairo_t* cr, double w, double h, bool dark, Colour tone, bool ope
 
 bool panel(Canvas& c, const Picture& p, std::string&) {
     const Words words(p, palette::wood);
-    panelBody(c.cr(), W(c), H(c), words.at(0) != "light", words.tone, words.at(1) == "half", p.name);
+    const PanelShade shade = words.at(0) == "light" ? PanelShade::Light
+                             : words.at(0) == "mid" ? PanelShade::Mid
+                                                    : PanelShade::Dark;
+    panelBody(c.cr(), W(c), H(c), shade, words.tone, words.at(1) == "half", p.name);
+    // "patch X Y W H": a dark lacquer patch at that box of the picture (from its top left), under a figure that a
+    // screen writes in a light colour beside dark words.
+    for (std::size_t i = 0; i + 4 < words.rest.size(); ++i) {
+        if (words.at(i) != "patch") continue;
+        const auto number = [&](std::size_t k) { return std::atof(words.at(i + k).c_str()); };
+        roundedRect(c.cr(), number(1), number(2), number(3), number(4), 6);
+        setColour(c.cr(), palette::wood.darker(0.5));
+        cairo_fill_preserve(c.cr());
+        setColour(c.cr(), gold.darker(0.2));
+        cairo_set_line_width(c.cr(), 1.5);
+        cairo_stroke(c.cr());
+    }
     return true;
 }
 
@@ -178,7 +200,14 @@ bool frame(Canvas& c, const Picture& p, std::string&) {
     // "tinted" lays a faint wash of parchment in the centre; "solid" fills it, for a frame that stands as a panel.
     if (words.at(0) == "tinted" || words.at(0) == "solid") {
         roundedRect(cr, t, t, w - 2 * t, h - 2 * t, t);
-        setColour(cr, words.at(0) == "solid" ? parchment : parchment.alpha(0.35));
+        setColour(cr, words.at(0) == "solid" ? parchment : parchment.lighter(0.6).alpha(0.35));
+        cairo_fill(cr);
+    }
+    // "band F": a name plate over the bottom F of the inside, of a middle tone that black and white names both read on.
+    if (words.at(0) == "band") {
+        const double band = std::clamp(std::atof(words.at(1).c_str()), 0.0, 1.0) * h;
+        cairo_rectangle(cr, t, h - t - band, w - 2 * t, band);
+        setColour(cr, palette::wood.lighter(0.2));
         cairo_fill(cr);
     }
     // Border ring with a see-through centre.
@@ -589,7 +618,7 @@ bool figure(Canvas& c, const Picture& p, std::string& error) {
     const double h = H(c);
     Saved saved(cr);
     if (ground) {
-        panelBody(cr, w, h, true, *ground, false, p.name);
+        panelBody(cr, w, h, PanelShade::Dark, *ground, false, p.name);
         roundedRect(cr, 8, 8, w - 16, h - 16, 5);
         cairo_clip(cr);
     }
@@ -706,7 +735,7 @@ bool hudPanel(Canvas& c, const Picture& p, std::string&) {
 }
 
 bool dialogHalf(Canvas& c, const Picture& p, std::string&) {
-    panelBody(c.cr(), W(c), H(c), true, palette::indigo, true, p.name);
+    panelBody(c.cr(), W(c), H(c), PanelShade::Dark, palette::indigo, true, p.name);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "Painters.h"
 #include "Random.h"
@@ -343,12 +344,15 @@ struct Site {
 constexpr Site kTownSites[] = {{300, 430}, {540, 387}, {675, 215}, {662, 33},
                                {327, 18},  {356, 245}, {126, 203}, {107, 347}};
 
-void parchmentGround(cairo_t* cr, double w, double h, const std::string& seed) {
+/// Parchment that darkens toward its edges with age; pale paper keeps nearly white, for the pop-ups, whose dark
+/// texts in blue, teal and brown need a bright ground.
+void parchmentGround(cairo_t* cr, double w, double h, const std::string& seed, bool pale = false) {
+    const Colour middle = pale ? parchment.lighter(0.65) : parchment;
+    const Colour edge = pale ? parchment.lighter(0.4) : palette::parchmentDeep;
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_pattern_t* aged = cairo_pattern_create_radial(w / 2, h / 2, h * 0.2, w / 2, h / 2, w * 0.7);
-    cairo_pattern_add_color_stop_rgb(aged, 0, parchment.r, parchment.g, parchment.b);
-    cairo_pattern_add_color_stop_rgb(aged, 1, palette::parchmentDeep.r, palette::parchmentDeep.g,
-                                     palette::parchmentDeep.b);
+    cairo_pattern_add_color_stop_rgb(aged, 0, middle.r, middle.g, middle.b);
+    cairo_pattern_add_color_stop_rgb(aged, 1, edge.r, edge.g, edge.b);
     cairo_set_source(cr, aged);
     cairo_fill(cr);
     cairo_pattern_destroy(aged);
@@ -438,21 +442,57 @@ void estatePicture(cairo_t* cr, double w, double h) {
         const int storeys = b.h > 150 ? 4 : 1;
         building(cr, theme, b.x, h - b.y, b.w, b.h, storeys);
     }
+    // The landing stage where the boat moors, dark planks under its count, its bar and its line, which the estate
+    // writes in yellow and white from (280, 90) to (480, 180), y upward.
+    const double stageTop = h - 188, stageBottom = h - 86;
+    roundedRect(cr, 268, stageTop, 224, stageBottom - stageTop, 6);
+    setColour(cr, palette::wood.darker(0.55));
+    cairo_fill_preserve(cr);
+    setColour(cr, ink);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    setColour(cr, palette::wood.darker(0.3).alpha(0.6));
+    cairo_set_line_width(cr, 1);
+    for (double y = stageTop + 12; y < stageBottom - 4; y += 12) {
+        cairo_move_to(cr, 272, y);
+        cairo_line_to(cr, 488, y);
+        cairo_stroke(cr);
+    }
 }
 
-/// The cultivation grounds: a pale sky over a lawn where the cultivators sit, a few trees on the horizon.
+/// The cultivation grounds: a lawn of a middle tone from edge to edge, since the cultivators sit anywhere on it, on
+/// which their yellow names and white hours read; a sandy path along the foot for the black page number; a pale
+/// banner behind the brown counters at the top; and the dark lacquer board behind the screen's see-through panel on
+/// the right, which the panel's veil turns to the one grey that both its blue captions and its black time read on.
 void gardenPicture(cairo_t* cr, double w, double h) {
     const Theme theme = themeNamed("spring");
-    const double horizon = h * 0.2;
-    cairo_rectangle(cr, 0, 0, w, horizon);
-    fillVertical(cr, 0, horizon, {0.88, 0.84, 0.72}, {0.80, 0.78, 0.64});
-    cairo_new_path(cr);
-    cairo_rectangle(cr, 0, horizon, w, h - horizon);
-    fillVertical(cr, horizon, h, {0.56, 0.68, 0.46}, {0.38, 0.52, 0.30});
+    cairo_rectangle(cr, 0, 0, w, h);
+    fillVertical(cr, 0, h, {0.44, 0.56, 0.38}, {0.40, 0.52, 0.34});
     cairo_new_path(cr);
     paperGrain(cr, static_cast<int>(w), static_cast<int>(h), "garden", 0.08);
     Random random("garden trees");
-    for (const double x : {250.0, 330.0, 655.0}) tree(cr, theme, random, x, horizon + 8, 55);
+    for (const double x : {250.0, 655.0}) tree(cr, theme, random, x, 120, 55);
+    // A sandy path along the foot, under the black page number, below the lowest of the cultivators' names.
+    cairo_rectangle(cr, 0, h - 84, w, 84);
+    fillVertical(cr, h - 84, h, palette::parchmentDeep.lighter(0.1), palette::parchmentDeep);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, 0, h - 86, w, 3);
+    setColour(cr, palette::wood.alpha(0.5));
+    cairo_fill(cr);
+    // The banner: the counters stand from (370, 498) to (600, 550) on the screen, y up.
+    roundedRect(cr, 356, 18, 262, 70, 6);
+    setColour(cr, parchment.lighter(0.4));
+    cairo_fill_preserve(cr);
+    setColour(cr, palette::wood);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // The board: the panel stands 280 by 460 about (850, 330) on the screen.
+    roundedRect(cr, 706, 12, 288, 468, 10);
+    setColour(cr, palette::ink.darker(0.6));
+    cairo_fill_preserve(cr);
+    setColour(cr, palette::wood);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
 }
 
 void dungeonPicture(cairo_t* cr, double w, double h) {
@@ -495,8 +535,8 @@ void createPicture(cairo_t* cr, double w, double h) {
     building(cr, theme, w * 0.08, h * 0.62, 80, 150, 4);
 }
 
-void parchmentPicture(cairo_t* cr, double w, double h, const std::string& seed) {
-    parchmentGround(cr, w, h, seed);
+void parchmentPicture(cairo_t* cr, double w, double h, const std::string& seed, bool pale = false) {
+    parchmentGround(cr, w, h, seed, pale);
     // A faint ink landscape along the foot, and a double border.
     Random random(seed);
     const Ridge ridge(random, w, 40);
@@ -529,6 +569,14 @@ void shopPicture(cairo_t* cr, double w, double h, const std::string& seed) {
         roundedRect(cr, x + 8 * unit, h * 0.13, width - 16 * unit, h * 0.11, 8 * unit);
         setColour(cr, palette::wood);
         cairo_fill(cr);
+        // The goods' window between the title and the buy button: dark, for the light lines of what a purchase
+        // brought.
+        roundedRect(cr, x + 4 * unit, h * 0.26, width - 8 * unit, h * 0.31, 8 * unit);
+        setColour(cr, palette::wood.darker(0.5));
+        cairo_fill_preserve(cr);
+        setColour(cr, palette::gold.darker(0.2));
+        cairo_set_line_width(cr, 2 * unit);
+        cairo_stroke(cr);
     }
 }
 
@@ -577,8 +625,8 @@ bool paintScenery(Canvas& c, const Picture& p, std::string& error) {
         gardenPicture(cr, w, h);
     } else if (style == "create") {
         createPicture(cr, w, h);
-    } else if (style == "parchment") {
-        parchmentPicture(cr, w, h, p.name);
+    } else if (style == "parchment" || style == "paper") {
+        parchmentPicture(cr, w, h, p.name, style == "paper");
     } else if (style == "shop") {
         shopPicture(cr, w, h, p.name);
     } else if (style == "road") {
@@ -609,6 +657,17 @@ bool paintLandscape(Canvas& c, const Picture& p, std::string& error) {
     } else {
         error = "a landscape is far, middle or ground, not " + part;
         return false;
+    }
+    // "caption N": an ink band over the top N pixels, where a screen writes light words above the picture's frame.
+    if (p.word(2) == "caption") {
+        cairo_t* cr = c.cr();
+        const double band = std::clamp(std::atof(p.word(3).c_str()), 0.0, static_cast<double>(c.height()));
+        cairo_rectangle(cr, 0, 0, c.width(), band);
+        fillVertical(cr, 0, band, ink.lighter(0.08), ink);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 0, band - 2, c.width(), 2);
+        setColour(cr, gold.darker(0.2));
+        cairo_fill(cr);
     }
     return true;
 }

@@ -1,0 +1,292 @@
+#include "journeys/Legibility.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <unordered_map>
+
+#include "engine/render/FrameGeometry.h"
+#include "engine/widgets/ClippingNode.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/NineSlice.h"
+#include "engine/widgets/ScrollView.h"
+#include "engine/widgets/Sprite.h"
+#include "town/NpcSprite.h"
+
+namespace journeys {
+
+namespace {
+
+using engine::Color3;
+using engine::Node;
+using engine::Rect;
+
+/// Two labels overlap when they share more than this part of the smaller one.
+constexpr float kOverlapShare = 0.25F;
+/// How far a shadow or outline stands from its text, in logical units, at most.
+constexpr float kShadowStep = 3;
+/// Slack, in logical units, for a label's edge on the screen's edge and for a line's height in its box.
+constexpr float kSlack = 1;
+
+double luminance(Color3 colour) {
+    const auto linear = [](std::uint8_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b);
+}
+
+std::optional<Rect> intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.minX(), b.minX()), x1 = std::min(a.maxX(), b.maxX());
+    const float y0 = std::max(a.minY(), b.minY()), y1 = std::min(a.maxY(), b.maxY());
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+float area(const Rect& rect) {
+    return rect.size.width * rect.size.height;
+}
+
+/// The opacity that a node is drawn with, its ancestors' included, from 0 to 1.
+float shownOpacity(const Node& node) {
+    float opacity = 1;
+    for (const Node* at = &node; at != nullptr; at = at->getParent()) opacity *= at->getOpacity() / 255.0F;
+    return opacity;
+}
+
+/// What the text of a label takes on the logical screen: its lines placed in its box as the alignment puts them.
+Rect textBox(const engine::Label& label) {
+    const engine::Size box = label.getContentSize();
+    const engine::Size text = label.getTextSize();
+    const engine::Size dimensions = label.getDimensions();
+    Rect local({0, 0}, box);
+    if (dimensions.width > 0 && text.width < box.width) {
+        local.size.width = text.width;
+        if (label.getHorizontalAlignment() == engine::TextAlign::Center) local.origin.x = (box.width - text.width) / 2;
+        if (label.getHorizontalAlignment() == engine::TextAlign::Right) local.origin.x = box.width - text.width;
+    }
+    if (dimensions.height > 0 && text.height < box.height) {
+        local.size.height = text.height;
+        if (label.getVerticalAlignment() == engine::VerticalAlign::Top) local.origin.y = box.height - text.height;
+        if (label.getVerticalAlignment() == engine::VerticalAlign::Center)
+            local.origin.y = (box.height - text.height) / 2;
+    }
+    return label.nodeToWorldTransform().apply(local);
+}
+
+/// The part of `box` that the scroll views and clipping boxes around `node` let through.
+std::optional<Rect> clipped(const Node& node, Rect box) {
+    for (const Node* at = node.getParent(); at != nullptr; at = at->getParent()) {
+        if (dynamic_cast<const engine::ScrollView*>(at) == nullptr &&
+            dynamic_cast<const engine::ClippingNode*>(at) == nullptr)
+            continue;
+        const auto kept = intersection(box, at->nodeToWorldTransform().apply(Rect({0, 0}, at->getContentSize())));
+        if (!kept) return std::nullopt;
+        box = *kept;
+    }
+    return box;
+}
+
+/// The character that a label names, walking in the town or on the world map, if it names one.
+const rpg::NpcSprite* walkerOf(const Node& node) {
+    for (const Node* at = node.getParent(); at != nullptr; at = at->getParent())
+        if (const auto* walker = dynamic_cast<const rpg::NpcSprite*>(at)) return walker;
+    return nullptr;
+}
+
+/// The name over another player walking in the town, which may pass any other and the screen's edge as they walk.
+bool isWalkersName(const Node& node) {
+    const rpg::NpcSprite* walker = walkerOf(node);
+    return walker != nullptr && !walker->isOwn();
+}
+
+bool isBlank(const std::string& text) {
+    return std::ranges::all_of(text, [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; });
+}
+
+/// The pictures' files, decoded as the check needs them.
+using Pictures = std::unordered_map<std::string, std::optional<engine::Image>>;
+
+/// How thickly a sprite or nine-slice draws at the point `world`, from 0 (clear, or not there) to 1.
+float thicknessAt(const Node& node, engine::Point world, Pictures& pictures) {
+    const auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
+    const auto* slices = dynamic_cast<const engine::NineSlice*>(&node);
+    const auto& frame = sprite != nullptr ? sprite->getDisplayFrame() : slices->getDisplayFrame();
+    if (!frame || !frame->texture) return 0;
+    engine::Point local = node.nodeToWorldTransform().inverse().apply(world);
+    // Where the point falls in the frame's trimmed picture, in its pixels from the top left.
+    engine::Point pixel;
+    if (sprite != nullptr) {
+        const engine::Size box = frame->originalSize;
+        if (sprite->isFlipX()) local.x = box.width - local.x;
+        if (sprite->isFlipY()) local.y = box.height - local.y;
+        const Rect trimmed = engine::frameTrimmedBox(*frame);
+        if (!trimmed.contains(local)) return 0;
+        pixel = {local.x - trimmed.minX(), trimmed.maxY() - local.y};
+    } else {
+        if (!Rect({0, 0}, node.getContentSize()).contains(local)) return 0;
+        pixel = slices->pictureAt(local);
+    }
+    auto [picture, fresh] = pictures.try_emplace(frame->texture->source());
+    if (fresh) picture->second = engine::loadImage(frame->texture->source());
+    if (!picture->second) return 1;  // a picture that cannot be read is taken as thick
+    const engine::Image& image = *picture->second;
+    const engine::Point uv = engine::frameTexCoords(*frame, Rect(pixel, {0, 0}))[2];
+    const int x = std::clamp(static_cast<int>(uv.x * static_cast<float>(image.width)), 0, image.width - 1);
+    const int y = std::clamp(static_cast<int>(uv.y * static_cast<float>(image.height)), 0, image.height - 1);
+    return image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] / 255.0F;
+}
+
+/// Whether a picture lies over most of `text` at a third or more of its strength.
+bool covers(const Node& node, const Rect& text, Pictures& pictures) {
+    if (dynamic_cast<const engine::Sprite*>(&node) == nullptr &&
+        dynamic_cast<const engine::NineSlice*>(&node) == nullptr)
+        return false;
+    const float opacity = shownOpacity(node);
+    if (opacity <= 0) return false;
+    constexpr int kAcross = 5, kUp = 3;
+    int thick = 0;
+    for (int i = 0; i < kAcross; ++i) {
+        for (int j = 0; j < kUp; ++j) {
+            const engine::Point at{text.minX() + text.size.width * (static_cast<float>(i) + 0.5F) / kAcross,
+                                   text.minY() + text.size.height * (static_cast<float>(j) + 0.5F) / kUp};
+            if (opacity * thicknessAt(node, at, pictures) >= 1.0F / 3) ++thick;
+        }
+    }
+    return thick * 2 > kAcross * kUp;
+}
+
+struct Shown {
+    const engine::Label* label;
+    std::string text;
+    Rect box;  // what shows of the text, logical screen
+};
+
+std::string inQuotes(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) out += c == '\n' ? ' ' : c;
+    return out + "\"";
+}
+
+std::string fixed(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    return buffer;
+}
+
+}  // namespace
+
+double contrastRatio(Color3 a, Color3 b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+ShotFaults legibilityFaults(const std::string& shot, const engine::Image& image,
+                            const std::vector<host::SeenNode>& nodes, engine::Size screen, float scale,
+                            engine::Point offset) {
+    ShotFaults faults;
+    Pictures pictures;
+    const Rect whole({0, 0}, screen);
+
+    std::vector<Shown> shown;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const auto* label = dynamic_cast<const engine::Label*>(nodes[i].node);
+        if (nodes[i].kind != host::SeenNode::Kind::Label || label == nullptr || !nodes[i].text ||
+            isBlank(*nodes[i].text))
+            continue;
+        // A label drawn at part of its strength is fading in or out, as a tips line does between its tips: what a
+        // player reads is the label held whole, which other shots catch.
+        if (shownOpacity(*label) < 1) continue;
+        const Rect text = textBox(*label);
+        const auto seen = clipped(*label, text);
+        if (!seen || !intersection(*seen, whole)) continue;
+        // A later, larger picture that lies thick over most of the text hides it, as a mask dims what lies under it;
+        // a frame with a clear centre over it hides nothing.
+        const bool covered = std::any_of(
+            nodes.begin() + static_cast<std::ptrdiff_t>(i) + 1, nodes.end(), [&](const host::SeenNode& later) {
+                return later.kind == host::SeenNode::Kind::Sprite && area(later.box) > area(*seen) &&
+                       covers(*later.node, *seen, pictures);
+            });
+        if (covered) continue;
+        shown.push_back({label, *nodes[i].text, *seen});
+
+        // A walker's name leaves the screen with the walker.
+        if (!isWalkersName(*label) && (seen->minX() < -kSlack || seen->minY() < -kSlack ||
+                                       seen->maxX() > screen.width + kSlack || seen->maxY() > screen.height + kSlack))
+            faults.outside.push_back(shot + ": " + inQuotes(shown.back().text) + " runs off the screen");
+        if (label->getDimensions().height > 0 && label->getTextSize().height > label->getContentSize().height + kSlack)
+            faults.outside.push_back(shot + ": " + inQuotes(shown.back().text) + " is cut by its box");
+    }
+
+    for (const Shown& one : shown) {
+        // A walker's name goes wherever the walker does, over sky, roofs and crowds as the scenery scrolls behind
+        // it: no picture can stay under it, so it is not judged against one.
+        if (walkerOf(*one.label) != nullptr) continue;
+        // The text's box in the picture's pixels, rows from the top.
+        const auto onScreen = intersection(one.box, whole);
+        if (!onScreen) continue;
+        const int x0 = std::clamp(static_cast<int>(std::lround(offset.x + onScreen->minX() * scale)), 0, image.width);
+        const int x1 = std::clamp(static_cast<int>(std::lround(offset.x + onScreen->maxX() * scale)), 0, image.width);
+        const int top = image.height - static_cast<int>(std::lround(offset.y + onScreen->maxY() * scale));
+        const int bottom = image.height - static_cast<int>(std::lround(offset.y + onScreen->minY() * scale));
+        const int y0 = std::clamp(top, 0, image.height), y1 = std::clamp(bottom, 0, image.height);
+        if (x1 - x0 < 2 || y1 - y0 < 2) continue;
+
+        const auto at = [&](int x, int y) {
+            const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+            return Color3{p[0], p[1], p[2]};
+        };
+        // The commonest colour, counted in bins of 8 levels a channel so that a faint gradient counts as one colour,
+        // is the background: the mean of its bin.
+        std::unordered_map<int, int> counts;
+        int commonest = 0, most = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Color3 c = at(x, y);
+                const int bin = (c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3);
+                if (const int count = ++counts[bin]; count > most) most = count, commonest = bin;
+            }
+        }
+        double sum[3] = {0, 0, 0};
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Color3 c = at(x, y);
+                if (((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3)) != commonest) continue;
+                sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+            }
+        }
+        const auto mean = [&](int channel) { return static_cast<std::uint8_t>(std::lround(sum[channel] / most)); };
+        const Color3 background{mean(0), mean(1), mean(2)};
+        const double ground = luminance(background);
+        Color3 ink = background;
+        double farthest = -1;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Color3 c = at(x, y);
+                if (const double distance = std::abs(luminance(c) - ground); distance > farthest)
+                    farthest = distance, ink = c;
+            }
+        }
+        if (const double ratio = contrastRatio(ink, background); ratio < kLeastContrast)
+            faults.faint.push_back(shot + ": " + inQuotes(one.text) + " " + fixed(ratio) + ":1");
+    }
+
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const Shown& a = shown[i];
+            const Shown& b = shown[j];
+            // The same text drawn again a step aside is its outline or shadow. Other players' names pass each other
+            // as they walk, and pass under the labels of the display over the town (`b` is drawn after `a`).
+            const bool outline = a.text == b.text && std::abs(a.box.minX() - b.box.minX()) <= kShadowStep &&
+                                 std::abs(a.box.minY() - b.box.minY()) <= kShadowStep;
+            if (outline || isWalkersName(*a.label)) continue;
+            const auto common = intersection(a.box, b.box);
+            if (common && area(*common) > kOverlapShare * std::min(area(a.box), area(b.box)))
+                faults.overlapping.push_back(shot + ": " + inQuotes(a.text) + " and " + inQuotes(b.text) + " overlap");
+        }
+    }
+    return faults;
+}
+
+}  // namespace journeys
