@@ -21,8 +21,6 @@ constexpr engine::Point kLowerOut{0, -300};
 constexpr engine::Point kLowerIn{0, 0};
 constexpr engine::Point kUpperOut{0, 800};
 constexpr engine::Point kUpperIn{0, 468};
-/// The upper band is in view while it stands below this.
-constexpr float kUpperInBelow = 700;
 constexpr float kSlideInSeconds = 0.4f;
 constexpr float kSlideOutSeconds = 0.25f;
 
@@ -138,6 +136,7 @@ bool GuideView::init() {
     canWait_ = true;
     continue_ = false;
     debounced_ = false;
+    framesIn_ = false;
     setTouchEnabled(true);
     return true;
 }
@@ -339,15 +338,19 @@ bool GuideView::isBattleHintShown() const {
 }
 
 bool GuideView::framesIn() const {
-    return upperFrame_->getPositionY() < kUpperInBelow;
+    return framesIn_;
 }
 
 void GuideView::slideIn() {
+    // While another screen covers the town the slide waits for it, and the frame keeps its old place until then; so
+    // where the frame is going is what the last slide asked, not where it stands.
+    framesIn_ = true;
     lowerFrame_->runAction(engine::MoveTo::create(kSlideInSeconds, kLowerIn));
     upperFrame_->runAction(engine::MoveTo::create(kSlideInSeconds, kUpperIn));
 }
 
 void GuideView::slideOut() {
+    framesIn_ = false;
     lowerFrame_->runAction(engine::MoveTo::create(kSlideOutSeconds, kLowerOut));
     upperFrame_->runAction(engine::MoveTo::create(kSlideOutSeconds, kUpperOut));
 }
