@@ -19,6 +19,7 @@ struct Hero {
     int starExp = 0;                  // 0 to 100; at 100 the star rank rises
     int position = 0;                 // place in the line-up, 1 to 3; 0 is on the bench
     std::vector<std::string> skills;  // models of the skills in its slots, in slot order
+    std::string name;                 // a name of its own, as a rival's helpers have; empty: its model's
 };
 
 struct Item {
