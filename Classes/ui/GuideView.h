@@ -94,6 +94,7 @@ private:
     void showCaption();
     void slideIn();
     void slideOut();
+    void slide(bool in, float seconds, engine::Point lower, engine::Point upper);
     /// Unlocks the town and takes the frame out of view.
     void release();
     /// Whether the story battle's request went out.

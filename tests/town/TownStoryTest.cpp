@@ -98,6 +98,7 @@ protected:
 
     void expectTownFree() {
         EXPECT_EQ(lowerBand(), -300);
+        EXPECT_FALSE(view->getTextLabel()->getParent()->isVisible()) << "the last talk's words stay off the scene";
         EXPECT_FALSE(view->framesIn());
         EXPECT_TRUE(display->isVisible());
         EXPECT_TRUE(display->isTouchEnabled());
