@@ -66,7 +66,8 @@ struct Player {
     int vip = 0;
     int iron = 0;
     std::string story;
-    int storyLosses = 0;  // battles lost in a row at the current story step
+    int storyLosses = 0;      // battles lost in a row at the current story step
+    bool storyEnded = false;  // the story's last step has been played once: again, it gives nothing
     std::string car = "0";
     std::string area;  // the town area last entered
     int ling = 20;     // tokens for the lake's contests and the shake duels

@@ -78,5 +78,22 @@ TEST(PackWorld, RivalsHelpersHaveNamesOfTheirOwnAndTheTowersBannerNamesItsFoe) {
     EXPECT_EQ(text(fought["pk"]["right"][0], "name"), banner);
 }
 
+TEST(PackWorld, TheStorysLastStepCanBeTalkedThroughAgainButPaysOnce) {
+    server::Settings veteran;
+    veteran.startLevel = 60;
+    Served served(veteran, packRoot());
+    const Role role = served.newRole("phone-1", "Hero");
+    std::string story;
+    served.change(role, [&](server::Player& player) { story = player.story; });
+    ASSERT_EQ(served.game().world().nextStory(story), story) << "a veteran starts at the story's last step";
+
+    const auto first = served.call(role, "StoryService.playStory", role.uid + "," + story);
+    EXPECT_EQ(text(first, "id"), story);
+    EXPECT_TRUE(first.HasMember("drop"));
+    const auto again = served.call(role, "StoryService.playStory", role.uid + "," + story);
+    EXPECT_EQ(text(again, "id"), story);
+    EXPECT_FALSE(again.HasMember("drop"));
+}
+
 }  // namespace
 }  // namespace servertest
