@@ -24,7 +24,7 @@ constexpr engine::Point kUpperIn{0, 468};
 constexpr float kSlideInSeconds = 0.4f;
 constexpr float kSlideOutSeconds = 0.25f;
 /// The frame's slide, which the next one replaces.
-constexpr int kSlideTag = 2109;
+constexpr int kSlideTag = 1;
 
 // In the lower band.
 constexpr int kHintText = 40025;
