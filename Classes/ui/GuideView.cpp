@@ -21,10 +21,10 @@ constexpr engine::Point kLowerOut{0, -300};
 constexpr engine::Point kLowerIn{0, 0};
 constexpr engine::Point kUpperOut{0, 800};
 constexpr engine::Point kUpperIn{0, 468};
-/// The upper band is in view while it stands below this.
-constexpr float kUpperInBelow = 700;
 constexpr float kSlideInSeconds = 0.4f;
 constexpr float kSlideOutSeconds = 0.25f;
+/// The frame's slide, which the next one replaces.
+constexpr int kSlideTag = 1;
 
 // In the lower band.
 constexpr int kHintText = 40025;
@@ -116,7 +116,9 @@ bool GuideView::init() {
     lowerFrame_ = engine::Layer::create();
     lowerFrame_->addChild(pictureOr("CR_dn_mask.png", {0, 0}));
     lowerFrame_->setPosition(kLowerOut);
+    lowerFrame_->setVisible(false);
     upperFrame_ = pictureOr("SY_up_mask.png", kUpperOut);
+    upperFrame_->setVisible(false);
     addChild(upperFrame_);
     addChild(lowerFrame_);
     addChild(effects_);
@@ -138,6 +140,7 @@ bool GuideView::init() {
     canWait_ = true;
     continue_ = false;
     debounced_ = false;
+    framesIn_ = false;
     setTouchEnabled(true);
     return true;
 }
@@ -339,17 +342,32 @@ bool GuideView::isBattleHintShown() const {
 }
 
 bool GuideView::framesIn() const {
-    return upperFrame_->getPositionY() < kUpperInBelow;
+    return framesIn_;
 }
 
 void GuideView::slideIn() {
-    lowerFrame_->runAction(engine::MoveTo::create(kSlideInSeconds, kLowerIn));
-    upperFrame_->runAction(engine::MoveTo::create(kSlideInSeconds, kUpperIn));
+    slide(true, kSlideInSeconds, kLowerIn, kUpperIn);
 }
 
 void GuideView::slideOut() {
-    lowerFrame_->runAction(engine::MoveTo::create(kSlideOutSeconds, kLowerOut));
-    upperFrame_->runAction(engine::MoveTo::create(kSlideOutSeconds, kUpperOut));
+    slide(false, kSlideOutSeconds, kLowerOut, kUpperOut);
+}
+
+void GuideView::slide(bool in, float seconds, engine::Point lower, engine::Point upper) {
+    // While another screen covers the town the slide waits for it, and the frame keeps its old place until then; so
+    // where the frame is going is what the last slide asked, not where it stands.
+    framesIn_ = in;
+    const auto move = [&](engine::Node& frame, engine::Point to) {
+        frame.stopActionByTag(kSlideTag);
+        frame.setVisible(true);
+        // Out of view, the frame and its words are hidden too, so that nothing of the last talk stays on the scene.
+        engine::Ref<engine::Action> action = engine::MoveTo::create(seconds, to);
+        if (!in) action = engine::Sequence::create(std::move(action), engine::Hide::create());
+        action->setTag(kSlideTag);
+        frame.runAction(std::move(action));
+    };
+    move(*lowerFrame_, lower);
+    move(*upperFrame_, upper);
 }
 
 void GuideView::release() {

@@ -78,7 +78,7 @@ public:
     /// The guide row last shown.
     const Row& getCurrentRow() const { return row_; }
     const std::vector<std::string>& getShownIds() const { return shown_; }
-    /// Whether the letter-box frame is in view.
+    /// Whether the letter-box frame is in view or on its way there.
     bool framesIn() const;
     engine::Node* getMarker() const { return marker_.get(); }
     engine::Label* getNameLabel() const { return name_.get(); }
@@ -94,6 +94,7 @@ private:
     void showCaption();
     void slideIn();
     void slideOut();
+    void slide(bool in, float seconds, engine::Point lower, engine::Point upper);
     /// Unlocks the town and takes the frame out of view.
     void release();
     /// Whether the story battle's request went out.
@@ -116,6 +117,7 @@ private:
     engine::Ref<engine::Sprite> upperFrame_;
     engine::Ref<engine::Sprite> battleHint_;
     bool continue_ = false;
+    bool framesIn_ = false;
 };
 
 }  // namespace rpg

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Strings.h"
+#include "sample/server/Rules.h"
 #include "sample/server/World.h"
 
 namespace server {
@@ -100,9 +101,8 @@ std::vector<Fighter> lineUp(const Tables& tables, const Player& player) {
     std::ranges::sort(heroes, {}, &Hero::position);
     std::vector<Fighter> team;
     for (const Hero* hero : heroes) {
-        const bool own = hero == player.lead();
-        const std::string name = own ? player.name : tables.npc.find(hero->mid).text("name");
-        Fighter fighter = fighterOf(tables, hero->id, name, hero->mid, hero->level, hero->star);
+        Fighter fighter =
+            fighterOf(tables, hero->id, heroName(tables, player, *hero), hero->mid, hero->level, hero->star);
         fighter.position = std::to_string(hero->position);
         fighter.skills = hero->skills;
         team.push_back(std::move(fighter));

@@ -19,6 +19,7 @@ struct Hero {
     int starExp = 0;                  // 0 to 100; at 100 the star rank rises
     int position = 0;                 // place in the line-up, 1 to 3; 0 is on the bench
     std::vector<std::string> skills;  // models of the skills in its slots, in slot order
+    std::string name;                 // a name of its own, as a rival's helpers have; empty: its model's
 };
 
 struct Item {
@@ -65,7 +66,8 @@ struct Player {
     int vip = 0;
     int iron = 0;
     std::string story;
-    int storyLosses = 0;  // battles lost in a row at the current story step
+    int storyLosses = 0;      // battles lost in a row at the current story step
+    bool storyEnded = false;  // the story's last step has been played once: again, it gives nothing
     std::string car = "0";
     std::string area;             // the town area last entered
     std::uint64_t enteredAt = 0;  // when, in the order of every entry

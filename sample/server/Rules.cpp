@@ -150,6 +150,11 @@ void grant(const Tables& tables, Player& player, const Reward& reward, JsonOut& 
     }
 }
 
+std::string heroName(const Tables& tables, const Player& player, const Hero& hero) {
+    if (&hero == player.lead()) return player.name;
+    return hero.name.empty() ? tables.npc.find(hero.mid).text("name") : hero.name;
+}
+
 Hero& recruit(Player& player, std::string mid) {
     int position = 0;
     for (int place = 1; place <= kLineUpPlaces && position == 0; ++place) {

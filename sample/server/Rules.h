@@ -63,4 +63,8 @@ std::string refineOf(const Tables& tables, const Player& player, const Item& ite
 /// Adds a hero of that model at the player's level, on the first free place of the line-up.
 Hero& recruit(Player& player, std::string mid);
 
+/// A hero's name as every screen shows it: the role's own for the lead, its own name or else its model's for the
+/// others.
+std::string heroName(const Tables& tables, const Player& player, const Hero& hero);
+
 }  // namespace server

@@ -20,6 +20,7 @@ constexpr int kStoresPerLevel = 50;
 
 // Heroes that join a role made above the first level, when the NPC table has them.
 constexpr const char* kRecruits[] = {"41001", "41002", "41003", "41004"};
+constexpr const char* kFemaleRecruit = "41001";
 // The skill that every lead hero learns in the tutorial.
 constexpr const char* kFirstSkill = "5001";
 // Parameter rows: the hall's first level, and the online reward steps 1 to 8 (7001 to 7008).
@@ -32,9 +33,10 @@ constexpr int kFirstGear = 1, kLastGear = 3;   // item types that a hero wears: 
 constexpr int kSecondStoryAbove = 51;          // the level above which the client reads the second story table
 constexpr const char* kFallbackNames[] = {"Lin", "Yue", "Chen", "Feng", "Bai", "Qing", "Mo", "Han"};
 
-std::int64_t steadySeconds() {
+/// The wall clock, which the days of the sign-ins and the shop follow and the sign-in page shows as a date.
+std::int64_t epochSeconds() {
     using namespace std::chrono;
-    return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
 std::string pick(const std::vector<std::string>& list, std::mt19937& random) {
@@ -67,7 +69,7 @@ std::string unguessableId() {
 }  // namespace
 
 World::World(Tables tables, Settings settings)
-    : tables_(std::move(tables)), settings_(std::move(settings)), random_(settings_.seed), clock_(steadySeconds) {
+    : tables_(std::move(tables)), settings_(std::move(settings)), random_(settings_.seed), clock_(epochSeconds) {
     makeRivals();
 }
 
@@ -221,6 +223,9 @@ std::string World::randomName(bool female) {
 }
 
 void World::makeRivals() {
+    // The helpers' names come from a generator of their own, so that naming them leaves the rest of the seeded world
+    // as it was.
+    std::mt19937 helperNames(settings_.seed + 1);
     for (int i = 0; i < kRivals; ++i) {
         const int look = std::uniform_int_distribution<int>(1, 6)(random_);
         Player rival;
@@ -234,6 +239,12 @@ void World::makeRivals() {
         Player& added = add(std::move(rival));
         recruit(added, added.mid);
         if (added.level >= 10) equip(added);
+        // A rival's helpers are people of their own, not the player's companions of the story.
+        for (Hero& hero : added.heroes) {
+            if (&hero == added.lead()) continue;
+            const auto& given = hero.mid == kFemaleRecruit ? tables_.femaleNames : tables_.maleNames;
+            hero.name = pick(tables_.surnames, helperNames) + pick(given, helperNames);
+        }
         rivals_.push_back(&added);
     }
 }

@@ -41,7 +41,7 @@ public:
     const Settings& settings() const { return settings_; }
     std::mt19937& random() { return random_; }
 
-    /// Seconds on the server's clock.
+    /// Seconds since the epoch, on the server's clock.
     std::int64_t now() const { return clock_(); }
     void setClock(std::function<std::int64_t()> clock) { clock_ = std::move(clock); }
 

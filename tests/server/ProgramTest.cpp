@@ -1,4 +1,5 @@
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -167,6 +168,11 @@ TEST(Program, PrintsItsAddressWhenReadyAndServesTheGameAndTheChat) {
     GameClient game(address);
     const Role watcher = game.role("phone-2", "Watcher");
     const Role walker = game.role("phone-3", "Walker");
+    // The sign-in page shows the server's time as today's date: seconds since the epoch.
+    const auto gifts = game.call(watcher, "GiftService.getGiftInfo", watcher.uid);
+    ASSERT_TRUE(gifts.IsObject() && gifts.HasMember("time") && gifts["time"].IsString());
+    EXPECT_NEAR(static_cast<double>(engine::toInt64(gifts["time"].GetString())),
+                static_cast<double>(std::time(nullptr)), 60);
     ChatClient chat(host, watcher.uid);
     // The relay reads the handshake on its own time, and tells only of a change of area: the walker goes back and
     // forth between two areas until the watcher hears of it.

@@ -142,7 +142,7 @@ void writeHero(const World& world, const Player& player, const Hero& hero, JsonO
     const bool own = &hero == player.lead();
     const Stats stats = statsOf(world.tables(), hero.mid, own ? player.level : hero.level, hero.star);
     out.set("id", hero.id)
-        .set("name", own ? player.name : model.text("name"))
+        .set("name", heroName(world.tables(), player, hero))
         .set("iconId", model.text("iconId"))
         .set("mid", hero.mid)
         // The role's level is the player's: a level of 0 says so.

@@ -53,7 +53,7 @@ void getRepairInfo(Exchange& ex) {
     });
     ex.out().array("heros", [&](JsonOut& list) {
         for (const Hero& hero : me.heroes) {
-            const std::string name = &hero == me.lead() ? me.name : tables.npc.find(hero.mid).text("name");
+            const std::string name = heroName(tables, me, hero);
             list.pushObject([&](JsonOut& one) { one.set("id", hero.id).set("mid", hero.mid).set("name", name); });
         }
     });

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/base/Strings.h"
+#include "sample/server/Rules.h"
 #include "sample/server/Services.h"
 
 namespace server {
@@ -39,12 +40,6 @@ int processOf(const Player& player, const std::string& id) {
     return found == player.skillProcess.end() ? 0 : found->second;
 }
 
-/// The hero's name as the screens show it: the role's own for the lead, its model's for the others.
-std::string heroName(const World& world, const Player& player, const Hero& hero) {
-    if (&hero == player.lead()) return player.name;
-    return world.tables().npc.find(hero.mid).text("name");
-}
-
 void getSkillInfo(Exchange& ex) {
     const Player& me = ex.me();
     ex.out().array("skills", [&](JsonOut& list) {
@@ -64,7 +59,7 @@ void getSkillInfo(Exchange& ex) {
     ex.out().array("heros", [&](JsonOut& list) {
         for (const Hero& hero : me.heroes) {
             list.pushObject([&](JsonOut& one) {
-                one.set("id", hero.id).set("mid", hero.mid).set("name", heroName(ex.world, me, hero));
+                one.set("id", hero.id).set("mid", hero.mid).set("name", heroName(ex.world.tables(), me, hero));
             });
         }
     });

@@ -97,8 +97,12 @@ void playStory(Exchange& ex) {
     Player& me = ex.me();
     const rpg::Row step = ex.world.tables().storyStep(me.story);
     if (!step || ex.value(1) != me.story || step.text("kind") == kFight) return ex.refuse(text::kNotThisStep);
-    const Reward reward = rewardOf(ex.world.tables(), step.text("drop"));
-    me.story = ex.world.nextStory(me.story);
+    // The last step stays the player's and can be talked through again, but it pays once.
+    const std::string next = ex.world.nextStory(me.story);
+    const bool paid = next == me.story && me.storyEnded;
+    if (next == me.story) me.storyEnded = true;
+    const Reward reward = paid ? Reward() : rewardOf(ex.world.tables(), step.text("drop"));
+    me.story = next;
     ex.out().set("id", me.story);
     if (!reward.empty()) ex.out().object("drop", [&](JsonOut& drop) { grant(ex.world.tables(), me, reward, drop); });
 }

@@ -70,6 +70,8 @@ std::vector<Fighter> guardsOf(const Tables& tables, const rpg::Row& guard, int p
         guards.push_back(std::move(fighter));
     }
     if (guards.empty()) guards.push_back(foe(tables, guard.text("iconId"), level, "guard1"));
+    // The first is the floor's master, whom the tower's banner names; the others are his men.
+    if (!guard.text("name").empty()) guards.front().name = guard.text("name");
     return guards;
 }
 
