@@ -150,7 +150,9 @@ void CreateRole::touchesEnded(const std::vector<engine::Touch>& touches) {
 }
 
 void CreateRole::keyBackClicked() {
-    messages().showQuit();
+    // Only the role screen in view offers to quit: the opening beneath may be showing the server's closed notice,
+    // whose own button is the way out.
+    if (isVisible()) messages().showQuit();
 }
 
 void CreateRole::sendCreate() {
