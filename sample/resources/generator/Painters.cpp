@@ -111,6 +111,7 @@ bool roundButton(Canvas& c, const Picture& p, std::string&) {
     setColour(cr, pressed ? gold.lighter(0.4) : gold);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
+    // A caption of "_" keeps the band clear: the screen lays a label of its own there (a countdown, say).
     const std::string caption = words.from(1);
     const double emblemSize = r * (caption.empty() ? 1.1 : 0.9);
     {
@@ -127,7 +128,8 @@ bool roundButton(Canvas& c, const Picture& p, std::string&) {
         roundedRect(cr, cx - r * 0.95, cy + r * 0.42, r * 1.9, band, band / 2);
         setColour(cr, ink.alpha(0.78));
         cairo_fill(cr);
-        drawText(cr, caption, captionStyle(p, band * 0.95), cx, cy + r * 0.42 + band / 2, r * 1.8, band * 0.78);
+        if (caption != "_")
+            drawText(cr, caption, captionStyle(p, band * 0.95), cx, cy + r * 0.42 + band / 2, r * 1.8, band * 0.78);
     }
     return true;
 }
@@ -169,12 +171,21 @@ bool panel(Canvas& c, const Picture& p, std::string&) {
     return true;
 }
 
+/// A frame's words after its tone: "tinted" or "solid" for its centre; "thin" for a border of 3 pixels, for a frame
+/// that screens write close to the edge of; "from=N" to leave the first N columns clear, for a frame that stands
+/// over something sliding out from under its left side.
 bool frame(Canvas& c, const Picture& p, std::string&) {
     const Words words(p, gold);
     cairo_t* cr = c.cr();
-    const double w = W(c);
+    double left = 0;
+    for (const auto& word : words.rest) {
+        if (word.starts_with("from=")) left = std::atof(word.c_str() + 5);
+    }
+    const bool thin = std::find(words.rest.begin(), words.rest.end(), "thin") != words.rest.end();
+    cairo_translate(cr, left, 0);
+    const double w = W(c) - left;
     const double h = H(c);
-    const double t = std::clamp(std::min(w, h) * 0.07, 3.0, 8.0);
+    const double t = thin ? 3.0 : std::clamp(std::min(w, h) * 0.07, 3.0, 8.0);
     // "tinted" lays a faint wash of parchment in the centre; "solid" fills it, for a frame that stands as a panel.
     if (words.at(0) == "tinted" || words.at(0) == "solid") {
         roundedRect(cr, t, t, w - 2 * t, h - 2 * t, t);
