@@ -135,30 +135,33 @@ bool roundButton(Canvas& c, const Picture& p, std::string&) {
 }
 
 /// A nine-slice friendly panel: plain centre, border and corner ornaments within 18 pixels of the edge.
-void panelBody(cairo_t* cr, double w, double h, bool dark, Colour tone, bool openRight, std::string_view seed) {
+void panelBody(cairo_t* cr, double w, double h, bool dark, Colour tone, bool openRight, std::string_view seed,
+               bool openBottom = false) {
     // Opaque on both faces: a panel over the town must hide the roofs and names behind it.
     const Colour fill = dark ? ink.mix(tone, 0.18) : parchment;
     const double right = openRight ? w + 8 : w - 2;
-    roundedRect(cr, 2, 2, right - 2, h - 4, 9);
+    // An open side runs on past the picture's edge, for a bar that stands against the edge of the screen.
+    const double bottom = openBottom ? h + 8 : h - 2;
+    roundedRect(cr, 2, 2, right - 2, bottom - 2, 9);
     setColour(cr, fill);
     cairo_fill_preserve(cr);
     setColour(cr, dark ? gold.darker(0.2) : palette::wood);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    roundedRect(cr, 7, 7, right - 12, h - 14, 5);
+    roundedRect(cr, 7, 7, right - 12, bottom - 12, 5);
     setColour(cr, (dark ? gold : palette::wood).alpha(0.7));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
     if (!dark) {
         Saved saved(cr);
-        roundedRect(cr, 4, 4, right - 6, h - 8, 8);
+        roundedRect(cr, 4, 4, right - 6, bottom - 6, 8);
         cairo_clip(cr);
         paperGrain(cr, static_cast<int>(w), static_cast<int>(h), seed, 0.08);
     }
     // Corner knots.
     const double corners[][2] = {{11, 11}, {w - 11, 11}, {11, h - 11}, {w - 11, h - 11}};
     for (const auto& corner : corners) {
-        if (openRight && corner[0] > w / 2) continue;
+        if ((openRight && corner[0] > w / 2) || (openBottom && corner[1] > h / 2)) continue;
         cairo_rectangle(cr, corner[0] - 3, corner[1] - 3, 6, 6);
         setColour(cr, dark ? gold : palette::vermilion);
         cairo_fill(cr);
@@ -167,7 +170,8 @@ void panelBody(cairo_t* cr, double w, double h, bool dark, Colour tone, bool ope
 
 bool panel(Canvas& c, const Picture& p, std::string&) {
     const Words words(p, palette::wood);
-    panelBody(c.cr(), W(c), H(c), words.at(0) != "light", words.tone, words.at(1) == "half", p.name);
+    panelBody(c.cr(), W(c), H(c), words.at(0) != "light", words.tone, words.at(1) == "half", p.name,
+              std::ranges::find(words.rest, "foot") != words.rest.end());
     return true;
 }
 
