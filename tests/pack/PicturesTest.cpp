@@ -1,6 +1,7 @@
 // The pictures of the generated pack as a player sees them: panels that hide what lies behind them, and people and
 // signs drawn in the pack's own hand rather than left blank or borrowed from a picture font.
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -119,3 +120,45 @@ TEST(PackPictures, PeopleAndSignsThatScreensShowAreDrawnNotLeftBlank) {
 }
 
 }  // namespace
+
+TEST(PackPictures, FramesLeaveTheRoomThatScreensLayOnThem) {
+    // The panels behind lists and stats: screens write their last line two pixels above a panel's lower edge, so
+    // the drawn border must keep to the outer four pixels.
+    {
+        const auto image = picture("grid_frame.png");
+        ASSERT_TRUE(image);
+        constexpr int kBorder = 4;
+        const auto* centre = at(*image, image->width / 2, image->height / 2);
+        int drawnOn = 0;
+        for (int i = kBorder; i < image->width - kBorder; ++i) {
+            drawnOn += std::abs(luminance(at(*image, i, image->height / 2)) - luminance(centre)) > 24;
+            drawnOn += std::abs(luminance(at(*image, image->width / 2, i)) - luminance(centre)) > 24;
+        }
+        EXPECT_EQ(drawnOn, 0) << "grid_frame.png draws its border more than " << kBorder << " pixels in";
+    }
+    // The corner behind the town's main button: the feature menu's last entry slides out from under its left
+    // 52 columns, which must stay clear.
+    {
+        const auto image = picture("menu_bg.png");
+        ASSERT_TRUE(image);
+        int opaque = 0;
+        for (int y = 0; y < image->height; ++y) {
+            for (int x = 0; x < 52; ++x) opaque += at(*image, x, y)[3] > 0;
+        }
+        EXPECT_EQ(opaque, 0) << "menu_bg.png covers the feature menu's last entry";
+    }
+    // The online-reward button: its countdown stands ten pixels above the button's foot, where nothing but an even
+    // band may be drawn.
+    {
+        const auto image = picture("btn_zxjl_normal.png");
+        ASSERT_TRUE(image);
+        int darkest = 255, lightest = 0;
+        for (int y = image->height - 16; y < image->height - 6; ++y) {
+            for (int x = image->width / 4; x < image->width * 3 / 4; ++x) {
+                darkest = std::min(darkest, luminance(at(*image, x, y)));
+                lightest = std::max(lightest, luminance(at(*image, x, y)));
+            }
+        }
+        EXPECT_LT(lightest - darkest, 40) << "btn_zxjl_normal.png draws under its countdown";
+    }
+}

@@ -111,6 +111,7 @@ bool roundButton(Canvas& c, const Picture& p, std::string&) {
     setColour(cr, pressed ? gold.lighter(0.4) : gold);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
+    // A caption of "_" keeps the band clear: the screen lays a label of its own there (a countdown, say).
     const std::string caption = words.from(1);
     const double emblemSize = r * (caption.empty() ? 1.1 : 0.9);
     {
@@ -127,7 +128,8 @@ bool roundButton(Canvas& c, const Picture& p, std::string&) {
         roundedRect(cr, cx - r * 0.95, cy + r * 0.42, r * 1.9, band, band / 2);
         setColour(cr, ink.alpha(0.78));
         cairo_fill(cr);
-        drawText(cr, caption, captionStyle(p, band * 0.95), cx, cy + r * 0.42 + band / 2, r * 1.8, band * 0.78);
+        if (caption != "_")
+            drawText(cr, caption, captionStyle(p, band * 0.95), cx, cy + r * 0.42 + band / 2, r * 1.8, band * 0.78);
     }
     return true;
 }
@@ -137,33 +139,36 @@ bool roundButton(Canvas& c, const Picture& p, std::string&) {
 enum class PanelShade { Dark, Mid, Light };
 
 /// A nine-slice friendly panel: plain centre, border and corner ornaments within 18 pixels of the edge.
-void panelBody(cairo_t* cr, double w, double h, PanelShade shade, Colour tone, bool openRight, std::string_view seed) {
+void panelBody(cairo_t* cr, double w, double h, PanelShade shade, Colour tone, bool openRight, std::string_view seed,
+               bool openBottom = false) {
     // Opaque on every face: a panel over the town must hide the roofs and names behind it.
     const bool dark = shade != PanelShade::Light;
     const Colour fill = shade == PanelShade::Dark  ? ink.mix(tone, 0.18)
                         : shade == PanelShade::Mid ? tone.lighter(0.13)
                                                    : parchment;
     const double right = openRight ? w + 8 : w - 2;
-    roundedRect(cr, 2, 2, right - 2, h - 4, 9);
+    // An open side runs on past the picture's edge, for a bar that stands against the edge of the screen.
+    const double bottom = openBottom ? h + 8 : h - 2;
+    roundedRect(cr, 2, 2, right - 2, bottom - 2, 9);
     setColour(cr, fill);
     cairo_fill_preserve(cr);
     setColour(cr, dark ? gold.darker(0.2) : palette::wood);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    roundedRect(cr, 7, 7, right - 12, h - 14, 5);
+    roundedRect(cr, 7, 7, right - 12, bottom - 12, 5);
     setColour(cr, (dark ? gold : palette::wood).alpha(0.7));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
     if (!dark) {
         Saved saved(cr);
-        roundedRect(cr, 4, 4, right - 6, h - 8, 8);
+        roundedRect(cr, 4, 4, right - 6, bottom - 6, 8);
         cairo_clip(cr);
         paperGrain(cr, static_cast<int>(w), static_cast<int>(h), seed, 0.08);
     }
     // Corner knots.
     const double corners[][2] = {{11, 11}, {w - 11, 11}, {11, h - 11}, {w - 11, h - 11}};
     for (const auto& corner : corners) {
-        if (openRight && corner[0] > w / 2) continue;
+        if ((openRight && corner[0] > w / 2) || (openBottom && corner[1] > h / 2)) continue;
         cairo_rectangle(cr, corner[0] - 3, corner[1] - 3, 6, 6);
         setColour(cr, dark ? gold : palette::vermilion);
         cairo_fill(cr);
@@ -175,7 +180,8 @@ bool panel(Canvas& c, const Picture& p, std::string&) {
     const PanelShade shade = words.at(0) == "light" ? PanelShade::Light
                              : words.at(0) == "mid" ? PanelShade::Mid
                                                     : PanelShade::Dark;
-    panelBody(c.cr(), W(c), H(c), shade, words.tone, words.at(1) == "half", p.name);
+    panelBody(c.cr(), W(c), H(c), shade, words.tone, words.at(1) == "half", p.name,
+              std::ranges::find(words.rest, "foot") != words.rest.end());
     // "patch X Y W H": a dark lacquer patch at that box of the picture (from its top left), under a figure that a
     // screen writes in a light colour beside dark words.
     for (std::size_t i = 0; i + 4 < words.rest.size(); ++i) {
@@ -191,12 +197,21 @@ bool panel(Canvas& c, const Picture& p, std::string&) {
     return true;
 }
 
+/// A frame's words after its tone: "tinted" or "solid" for its centre; "thin" for a border of 3 pixels, for a frame
+/// that screens write close to the edge of; "from=N" to leave the first N columns clear, for a frame that stands
+/// over something sliding out from under its left side.
 bool frame(Canvas& c, const Picture& p, std::string&) {
     const Words words(p, gold);
     cairo_t* cr = c.cr();
-    const double w = W(c);
+    double left = 0;
+    for (const auto& word : words.rest) {
+        if (word.starts_with("from=")) left = std::atof(word.c_str() + 5);
+    }
+    const bool thin = std::find(words.rest.begin(), words.rest.end(), "thin") != words.rest.end();
+    cairo_translate(cr, left, 0);
+    const double w = W(c) - left;
     const double h = H(c);
-    const double t = std::clamp(std::min(w, h) * 0.07, 3.0, 8.0);
+    const double t = thin ? 3.0 : std::clamp(std::min(w, h) * 0.07, 3.0, 8.0);
     // "tinted" lays a faint wash of parchment in the centre; "solid" fills it, for a frame that stands as a panel.
     if (words.at(0) == "tinted" || words.at(0) == "solid") {
         roundedRect(cr, t, t, w - 2 * t, h - 2 * t, t);
