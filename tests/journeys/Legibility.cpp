@@ -277,10 +277,12 @@ ShotFaults legibilityFaults(const std::string& shot, const engine::Image& image,
             const Shown& a = shown[i];
             const Shown& b = shown[j];
             // The same text drawn again a step aside is its outline or shadow. Other players' names pass each other
-            // as they walk, and pass under the labels of the display over the town (`b` is drawn after `a`).
+            // and the hero's as they walk, and pass under the labels of the display over the town (`b` is drawn
+            // after `a`).
             const bool outline = a.text == b.text && std::abs(a.box.minX() - b.box.minX()) <= kShadowStep &&
                                  std::abs(a.box.minY() - b.box.minY()) <= kShadowStep;
-            if (outline || isWalkersName(*a.label)) continue;
+            const bool passing = walkerOf(*a.label) != nullptr && walkerOf(*b.label) != nullptr;
+            if (outline || passing || isWalkersName(*a.label)) continue;
             const auto common = intersection(a.box, b.box);
             if (common && area(*common) > kOverlapShare * std::min(area(a.box), area(b.box)))
                 faults.overlapping.push_back(shot + ": " + inQuotes(a.text) + " and " + inQuotes(b.text) + " overlap");
