@@ -26,6 +26,7 @@
 // RPG_BAD_ANSWERS_CASES=N plays N spoilt answers.
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -33,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -1203,8 +1205,9 @@ std::vector<ExtremeGame> gamesOf(const std::vector<ExtremeCase>& cases, const st
 
 /// The shard's share of the cases. Records of the tour can differ in the lengths of their lists (a battle of a few
 /// more exchanges), and each program makes its own, so the share is drawn from what they all have alike: each visit
-/// is cut into parts by what its first elements' cases cost, a case goes to a part of its visit by its key, and the
-/// parts are spread over the shards by their costs. Each tour after a login goes to a shard of its own.
+/// is cut into parts by what its first elements' cases cost, in coarse steps, a case goes to a part of its visit by
+/// its key, and the parts are spread over the shards by their costs. Each tour after a login goes to a shard of its
+/// own.
 std::vector<ExtremeGame> shareOf(const std::vector<ExtremeCase>& cases, const std::vector<Exchange>& exchanges,
                                  std::size_t visits, int shard) {
     constexpr std::size_t kPartCost = 400;
@@ -1212,6 +1215,8 @@ std::vector<ExtremeGame> shareOf(const std::vector<ExtremeCase>& cases, const st
     for (const ExtremeCase& extreme : cases)
         if (extreme.order != Order::AfterLogin && !pastFirst(extreme.member))
             visitCost[exchanges[extreme.exchange].block] += costOf(extreme, exchanges);
+    // Costs in steps of a quarter part, so that a few more or fewer cases leave the parts and their spread alone.
+    for (auto& cost : visitCost) cost = (cost + kPartCost / 4 - 1) / (kPartCost / 4) * (kPartCost / 4);
     std::vector<std::size_t> parts(visits, 0);
     struct Part {
         std::size_t visit;
