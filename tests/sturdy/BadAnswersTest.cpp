@@ -331,11 +331,14 @@ std::size_t chooseExchange(const std::vector<Exchange>& exchanges, std::vector<s
 /// case's own exchange goes out spoilt, or, when late, only once the test lets it go.
 class Script {
 public:
-    Script(const std::vector<Exchange>& exchanges, std::size_t block, const Case& spoilCase)
+    /// With `previous`, the visit before `block` is played first.
+    Script(const std::vector<Exchange>& exchanges, std::size_t block, const Case& spoilCase, bool previous)
         : exchanges_(exchanges), case_(spoilCase) {
         // After a spoilt login the whole tour is played.
-        for (std::size_t i = 0; i < exchanges.size(); ++i)
-            if (block == 0 || exchanges[i].block == 0 || exchanges[i].block == block) order_.push_back(i);
+        for (std::size_t i = 0; i < exchanges.size(); ++i) {
+            const std::size_t at = exchanges[i].block;
+            if (block == 0 || at == 0 || at == block || (previous && at + 1 == block)) order_.push_back(i);
+        }
     }
 
     std::string operator()(const std::string& body) {
@@ -702,9 +705,10 @@ protected:
     }
 
     /// Plays the case; an empty text when the game came through it and the player got back to the town.
-    std::string play(const Case& spoilCase) {
+    std::string play(const Case& spoilCase, bool withPrevious) {
         const Exchange& spoiltOne = exchanges[spoilCase.exchange];
-        Script script(exchanges, spoiltOne.block, spoilCase);
+        withPrevious = withPrevious && spoiltOne.block > 1;
+        Script script(exchanges, spoiltOne.block, spoilCase, withPrevious);
         hop->handle([&script](const std::string& body) { return script(body); });
         struct Unhook {
             Hop& hop;
@@ -723,6 +727,10 @@ protected:
         auto driver = startGame();
         if (!driver) return "the game did not start";
         std::vector<std::string> lines = blocks[0].lines;
+        if (withPrevious) {
+            const auto& previous = blocks[spoiltOne.block - 1].lines;
+            lines.insert(lines.end(), previous.begin(), previous.end());
+        }
         if (spoiltOne.block != 0)
             lines.insert(lines.end(), blocks[spoiltOne.block].lines.begin(), blocks[spoiltOne.block].lines.end());
         // The tour's own commands; once the answer went wrong, some of them may rightly fail.
@@ -732,7 +740,13 @@ protected:
                 held = true;
                 break;
             }
-            (void)driver->execute(command(line));
+            const std::string answer = driver->execute(command(line));
+            if (!ok(answer) && !script.served() && line.starts_with("press ") && host::runningSceneName() == kTown) {
+                // A visit may begin from the menu that the visit before it left open.
+                (void)driver->execute("press UI_main_btn.png");
+                driver->frames(30);
+                (void)driver->execute(command(line));
+            }
             if (driver->gameOver()) break;
         }
         if (spoiltOne.block == 0) {
@@ -1116,7 +1130,14 @@ TEST_F(BadAnswers, EveryScreenOutlivesItsAnswersSpoilt) {
         const std::string what = describe(spoilCase);
         std::printf("  %s\n", what.c_str());
         std::fflush(stdout);
-        EXPECT_EQ(play(spoilCase), "") << what << " (seed " << seed << ")";
+        const std::size_t before = served;
+        std::string outcome = play(spoilCase, false);
+        if (served == before && outcome.empty()) {
+            // A visit may begin where the visit before it ended (a menu left open, a word of the story).
+            std::printf("    (not asked for; played again after the visit before it)\n");
+            outcome = play(spoilCase, true);
+        }
+        EXPECT_EQ(outcome, "") << what << " (seed " << seed << ")";
     }
     std::printf("bad answers: the game asked for %zu of the %zu spoilt answers:", served, chosen.size());
     for (int spoil = 0; spoil <= static_cast<int>(Spoil::Late); ++spoil) {
