@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/DataManager.h"
+#include "core/Saturating.h"
 #include "core/Widgets.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Strings.h"
@@ -257,7 +258,7 @@ void MasterLayer::add(const std::string& userid, const std::vector<RelationGain>
         auto show = engine::CallFunc::create([notice] { dialogs().showNotice(notice); });
         runAction(
             engine::Sequence::create(engine::Delay::create(kNoticeSeconds * static_cast<float>(i)), std::move(show)));
-        found->relation += engine::toInt(gains[i].value);
+        found->relation = sat::add64(found->relation, engine::toInt(gains[i].value));
     }
     // The learn buttons follow the new relation.
     if (current() == &*found) setTarget(current_);

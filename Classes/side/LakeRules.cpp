@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Saturating.h"
 #include "engine/base/Strings.h"
 
 namespace rpg::lake {
@@ -61,7 +62,7 @@ std::int64_t blockNumber(std::int64_t blockRow, std::int64_t blockCol) {
 
 std::optional<std::int64_t> plotId(std::int64_t row, std::int64_t col, int number) {
     if (row < 0 || col < 0) return std::nullopt;
-    return kPlotsPerBlock * blockNumber(row / kGrid, col / kGrid) + number;
+    return sat::add64(sat::mul64(kPlotsPerBlock, blockNumber(row / kGrid, col / kGrid)), number);
 }
 
 Place homeOf(const std::vector<std::string>& cells, std::int64_t uid) {
@@ -74,7 +75,10 @@ Place homeOf(const std::vector<std::string>& cells, std::int64_t uid) {
         break;
     }
     const std::int64_t block = uid / kPlotsPerBlock;
-    std::int64_t d = 0;
+    // The first anti-diagonal d whose last block, triangle(d) + d, is at least `block`: found from the root of
+    // d (d + 3) / 2 = block, then stepped to the exact one, so that the greatest id takes no more than a few steps.
+    auto d = static_cast<std::int64_t>((std::sqrt(9.0 + 8.0 * static_cast<double>(block)) - 3.0) / 2.0);
+    while (d > 0 && triangle(d - 1) + d - 1 >= block) --d;
     while (triangle(d) + d < block) ++d;
     const std::int64_t blockCol = block - triangle(d);
     const std::int64_t blockRow = d - blockCol;

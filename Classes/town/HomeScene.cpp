@@ -5,6 +5,7 @@
 #include "core/DataManager.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
+#include "core/Saturating.h"
 #include "core/Screens.h"
 #include "core/VUser.h"
 #include "core/Widgets.h"
@@ -232,7 +233,7 @@ HomeScene::~HomeScene() {
 void HomeScene::setCount() {
     const DataManager& data = dataManager();
     const int vip = data.user ? engine::toInt(data.user->getVIP()) : 0;
-    const std::string allowed = data.getConfig(Table::Param, kBoatTripsRow + vip).text("param_2");
+    const std::string allowed = data.getConfig(Table::Param, sat::add(kBoatTripsRow, vip)).text("param_2");
     count_->setString(boatCountText(allowed, boatWorks_));
 }
 

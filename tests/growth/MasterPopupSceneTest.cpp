@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "GrowthFixture.h"
@@ -271,6 +273,39 @@ TEST_F(MasterPopupSceneTest, GatesFollowTheLearnedFamiliesAndTheClampedRelationA
     answered();
     EXPECT_EQ(sceneCount(), 1);
     EXPECT_EQ(answers->bodies().size(), sent);
+}
+
+TEST_F(MasterPopupSceneTest, AGiftStopsTheRelationAtTheEndsOfItsRange) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+    struct GiftCase {
+        const char* relation;
+        const char* gains;
+        std::int64_t after;
+    };
+    const GiftCase cases[] = {
+        {"80", R"([{"k":"1","v":"10"},{"k":"2","v":"-5"}])", 85},
+        {"12345678901234567890123", R"([{"k":"1","v":"10"}])", kMost},
+        {"9223372036854775800", R"([{"k":"1","v":"2147483647"},{"k":"1","v":"-10"}])", kMost - 10},
+        {"-9223372036854775808", R"([{"k":"1","v":"-10"}])", kLeast},
+    };
+    serveAnswers();
+    for (const auto& one : cases) {
+        SCOPED_TRACE(std::string(one.relation) + " " + one.gains);
+        answers->answer("MasterService.getMasterInfo",
+                        {std::string(R"({"type":"getMasterInfo","skills":[],"masters":[{"mid":"70001","id":"1",)") +
+                         R"("relation":")" + one.relation + R"("}]})"});
+        answers->answer("MasterService.add", {std::string(R"({"type":"add","add":)") + one.gains + "}"});
+        auto* scene = open<MasterPopupScene>(ScreenId::Master);
+        ASSERT_NE(scene, nullptr);
+        answered();
+        MasterLayer& layer = *scene->layer();
+        ASSERT_THAT(layer.masters(), SizeIs(1));
+        tap(*layer.addButton(1));
+        answered();
+        EXPECT_EQ(layer.masters()[0].relation, one.after);
+        engine::Director::instance().reset();
+    }
 }
 
 TEST_F(MasterPopupSceneTest, TheTutorialGoesFromTheTalkThroughAMasterAGiftAndALessonToTheExit) {

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "side/LakeRules.h"
@@ -63,6 +65,12 @@ TEST(LakeRules, APlayersHomeIsThePlotOfItsId) {
     EXPECT_EQ(lake::homeOf(gridWith(23, 42), 10042), (lake::Place{1 + 80, 3 + 180}));
     // "14|5" is not "14|50": a number is matched whole; without a match the block's corner is home.
     EXPECT_EQ(lake::homeOf(gridWith(23, 50), 5), (lake::Place{0, 0}));
+
+    // The greatest id has a home too, and the plots of its block past it stop at the greatest id.
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    const lake::Place last = lake::homeOf(gridWith(23, 7), kMost);
+    EXPECT_EQ(lake::plotId(last.row, last.col, 7), kMost);
+    EXPECT_EQ(lake::plotId(last.row, last.col, 99), kMost);
 }
 
 TEST(LakeRules, ADragMovesTheCentreByWholeCellsAndKeepsTheRest) {

@@ -148,8 +148,9 @@ protected:
     }
 
     /// A server that answers each method with what the test gives it, and a player of `level` who needs no login.
+    /// A second call keeps the server and changes the player.
     void serveAnswers(int level = 30, const std::string& vip = "0") {
-        answers = std::make_unique<fake::GameServer>();
+        if (!answers) answers = std::make_unique<fake::GameServer>();
         auto& session = dataManager();
         session.setServerBase(answers->base());
         session.setUid("7001");

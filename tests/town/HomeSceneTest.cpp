@@ -115,6 +115,22 @@ TEST_F(HomeSceneTest, TheRestColoursTheCountdownAsTheAnswersSay) {
     }
 }
 
+TEST_F(HomeSceneTest, TheTripsAllowedFollowTheVipRowAndAVipPastTheTableHasNone) {
+    // The VIP of the login answer picks the row from 8100 on; one that no row has allows nothing to show.
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "5/5"}, {"9", "14/14"}, {"100000", "0/"}, {"2147483647", "0/"}, {"-2147483648", "0/"},
+    };
+    for (const auto& [vip, count] : cases) {
+        SCOPED_TRACE(vip);
+        serveAnswers(30, vip);
+        answers->answer("BoatService.getBoatInfo", {R"({"type":"getBoatInfo","boat":{"count":0,"cold":0}})"});
+        HomeScene* home = openHome();
+        answered();
+        EXPECT_EQ(home->countLabel()->getString(), count);
+        engine::Director::instance().reset();
+    }
+}
+
 TEST_F(HomeSceneTest, TheLastSecondOfRestEmptiesTheCountdownAndTurnsItRed) {
     serveAnswers();
     answers->answer("BoatService.getBoatInfo", {R"({"type":"getBoatInfo","boat":{"count":0,"cold":1,"coldState":0}})"});
