@@ -42,10 +42,17 @@ struct Unjudged {
 constexpr const char* kLightOnPaleFrame =
     "light ink needs a ground darker than luminance 0.2, on the pale shared grid frame among dark lines";
 
+constexpr const char* kWhiteOnBench =
+    "white on the name plate of a portrait frame drawn at 59% over the pale sheet needs the plate below luminance "
+    "0.05, while the black names that the profile writes on the same plate at full strength need it above 0.1";
+
 constexpr Unjudged kUnjudged[] = {
     {"05-hall", "Cutting wood",
      "orange (255, 110, 0) reaches 3:1 only below luminance 0.073, even white gives it 2.85; the black name and "
      "timer a line above and below it on the same grid frame need 0.1 or more"},
+    {"41-books-level", "Health +40",
+     "the level-up burst, a flip-book of light, sweeps its rays behind the line for a moment after a book is "
+     "raised, and a ray can be taken for the ink; the same line reads at 3.5:1 on the shot before the raise"},
     {"12-events-claimed", "Claimed",
      "grey (100, 100, 100) needs a ground below 0.009 or above 0.48, and the black condition beside it in the same "
      "china-grid row rules out the dark one; the pale one would lose the white and yellow figures that the skill and "
@@ -54,6 +61,8 @@ constexpr Unjudged kUnjudged[] = {
      "pure green (0, 255, 0) needs a ground below luminance 0.205, the pure blue (0, 0, 255) written in its place "
      "once it is claimed needs one above 0.316"},
     {"17-arena-after", "Claimable", "the same label as on the arena before the duel"},
+    {"06-heroes", "Lady Qin", kWhiteOnBench},
+    {"06-heroes", "Hermit Bai", kWhiteOnBench},
     {"22-tower-shop", "160", kLightOnPaleFrame},
     {"33-profile", "Lv12", kLightOnPaleFrame},
     {"33-profile", "HeJun", kLightOnPaleFrame},
