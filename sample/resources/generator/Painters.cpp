@@ -212,17 +212,19 @@ bool frame(Canvas& c, const Picture& p, std::string&) {
     const double w = W(c) - left;
     const double h = H(c);
     const double t = thin ? 3.0 : std::clamp(std::min(w, h) * 0.07, 3.0, 8.0);
-    // "tinted" lays a faint wash of parchment in the centre; "solid" fills it, for a frame that stands as a panel.
+    // "tinted" lays a faint wash of parchment in the centre; "solid" fills it, for a frame that stands as a panel. A
+    // solid centre is the palest paper, so that the blues and greys written on such panels keep 3:1 with black.
     if (words.at(0) == "tinted" || words.at(0) == "solid") {
         roundedRect(cr, t, t, w - 2 * t, h - 2 * t, t);
-        setColour(cr, words.at(0) == "solid" ? parchment : parchment.lighter(0.6).alpha(0.35));
+        setColour(cr, words.at(0) == "solid" ? parchment.lighter(0.7) : parchment.lighter(0.6).alpha(0.35));
         cairo_fill(cr);
     }
-    // "band F": a name plate over the bottom F of the inside, of a middle tone that black and white names both read on.
+    // "band F": a name plate over the bottom F of the inside, of a middle tone that black and white names both read on:
+    // black on the plate drawn whole, white on it drawn at three fifths over pale paper, as a bench of spare heroes is.
     if (words.at(0) == "band") {
         const double band = std::clamp(std::atof(words.at(1).c_str()), 0.0, 1.0) * h;
         cairo_rectangle(cr, t, h - t - band, w - 2 * t, band);
-        setColour(cr, palette::wood.lighter(0.2));
+        setColour(cr, Colour{0.44, 0.34, 0.26});
         cairo_fill(cr);
     }
     // Border ring with a see-through centre.
