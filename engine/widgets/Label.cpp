@@ -126,6 +126,19 @@ bool Label::buildQuads(int pixelSize) {
     return true;
 }
 
+std::optional<Rect> Label::getInkBox() const {
+    if (quads_.empty()) return std::nullopt;
+    float x0 = quads_.front().corners[0].x, y0 = quads_.front().corners[0].y;
+    float x1 = x0, y1 = y0;
+    for (const GlyphQuad& quad : quads_) {
+        for (const Point& corner : quad.corners) {
+            x0 = std::min(x0, corner.x), x1 = std::max(x1, corner.x);
+            y0 = std::min(y0, corner.y), y1 = std::max(y1, corner.y);
+        }
+    }
+    return Rect({x0, y0}, {x1 - x0, y1 - y0});
+}
+
 void Label::draw(Renderer& renderer, const Transform& world, std::uint8_t opacity) {
     if (!font_ || layout_.glyphs.empty() || opacity == 0) return;
     // Glyphs are drawn at the window's own pixel size, so that text stays sharp however the screen is scaled.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     int getLineCount() const { return layout_.lineCount; }
     /// What the text itself takes, which can be smaller or, in a box, taller than the content size.
     Size getTextSize() const { return layout_.textSize; }
+    /// What the glyphs drawn last cover, in the label's box: nothing before the label is first drawn or when it draws
+    /// no glyph. Lines closer than their height can stand clear of one another in ink.
+    std::optional<Rect> getInkBox() const;
 
     void draw(Renderer& renderer, const Transform& world, std::uint8_t opacity) override;
 

@@ -308,6 +308,42 @@ TEST_F(WidgetDrawTest, ABrokenByteDrawsAReplacementMarkWithOrWithoutOneInTheFont
     }
 }
 
+TEST_F(WidgetDrawTest, ALabelsInkBoxHoldsEveryPixelItsGlyphsLight) {
+    // Two lines of figures set 21 apart at size 30, as a counter over another.
+    auto upper = Label::create("10/10", kLatinFont, 30);
+    auto lower = Label::create("10/10", kLatinFont, 30);
+    ASSERT_TRUE(upper && lower);
+    EXPECT_FALSE(upper->getInkBox()) << "nothing is drawn yet";
+    upper->setPosition(100, 221);
+    lower->setPosition(100, 200);
+    auto root = Node::create();
+    root->addChild(upper);
+    root->addChild(lower);
+    const Image frame = draw(*root);
+
+    const auto ink = lower->getInkBox();
+    ASSERT_TRUE(ink);
+    const Size box = lower->getContentSize();
+    EXPECT_GT(ink->size.height, 10);
+    EXPECT_LT(ink->size.height, box.height) << "figures take less than a line";
+    // Their boxes share more than a quarter of their height, their ink far less: the glyphs barely touch.
+    const float inkShared = ink->maxY() + 200 - (upper->getInkBox()->minY() + 221);
+    EXPECT_LT(inkShared, ink->size.height / 4);
+    EXPECT_GT(200 + box.height - 221, box.height / 4);
+    // Every lit pixel of the lower line lies in its ink box, give or take the edge's antialiasing.
+    const Rect inkOnScreen({100 + ink->minX() - 1, 200 + ink->minY() - 1}, {ink->size.width + 2, ink->size.height + 2});
+    const int inBox = lit(frame, {100, 200, box.width, 21});
+    int inInk = 0;
+    for (int y = 200; y < 221; ++y) {
+        for (int x = 100; x < static_cast<int>(100 + box.width); ++x) {
+            const Color4 c = pixel(frame, x, y);
+            if ((c.r > 128 || c.g > 128 || c.b > 128) && inkOnScreen.contains({x + 0.5F, y + 0.5F})) ++inInk;
+        }
+    }
+    EXPECT_GT(inBox, 50);
+    EXPECT_EQ(inInk, inBox);
+}
+
 TEST_F(WidgetDrawTest, LabelsAreDrawnAtTheWindowsOwnPixelSize) {
     // Size 20 on a screen scaled twice must look like size 40 unscaled, not like 20 blown up.
     auto small = Label::create("剑", kCjkFont, 20);

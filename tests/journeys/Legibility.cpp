@@ -214,6 +214,7 @@ struct Shown {
     const engine::Label* label;
     std::string text;
     Rect box;  // what shows of the text, logical screen
+    Rect ink;  // what its glyphs cover of that, logical screen
 };
 
 std::string inQuotes(const std::string& text) {
@@ -262,7 +263,10 @@ ShotFaults legibilityFaults(const std::string& shot, const engine::Image& image,
                        covers(*later.node, *seen, pictures);
             });
         if (covered) continue;
-        shown.push_back({label, *nodes[i].text, *seen});
+        // Lines set closer than their height may still stand clear of one another: what overlaps is the ink.
+        const auto glyphs = label->getInkBox();
+        const auto ink = glyphs ? intersection(label->nodeToWorldTransform().apply(*glyphs), *seen) : std::nullopt;
+        shown.push_back({label, *nodes[i].text, *seen, ink.value_or(*seen)});
 
         // A walker's name leaves the screen with the walker.
         if (!isWalkersName(*label) && (seen->minX() < -kSlack || seen->minY() < -kSlack ||
@@ -336,8 +340,8 @@ ShotFaults legibilityFaults(const std::string& shot, const engine::Image& image,
                                  std::abs(a.box.minY() - b.box.minY()) <= kShadowStep;
             const bool passing = walkerOf(*a.label) != nullptr && walkerOf(*b.label) != nullptr;
             if (outline || passing || isWalkersName(*a.label)) continue;
-            const auto common = intersection(a.box, b.box);
-            if (common && area(*common) > kOverlapShare * std::min(area(a.box), area(b.box)))
+            const auto common = intersection(a.ink, b.ink);
+            if (common && area(*common) > kOverlapShare * std::min(area(a.ink), area(b.ink)))
                 faults.overlapping.push_back(shot + ": " + inQuotes(a.text) + " and " + inQuotes(b.text) + " overlap");
         }
     }
