@@ -133,6 +133,7 @@ TEST(PackTables, JoinedTextsReadAsEnglishWithAndWithoutTheirNumbers) {
         {40330, "500 ", 40132},  // an inn guest's gift of wood, its amount as the server sends it
         {40132, "6100"},         // the hall's store of it
         {40131, "20"},           // the price of finishing a run at once
+        {40137, "1", 40026},     // the hall's title and its level
     };
     for (const auto& join : joins) {
         std::string line;
