@@ -280,8 +280,9 @@ ShotFaults legibilityFaults(const std::string& shot, const engine::Image& image,
         // A walker's name goes wherever the walker does, over sky, roofs and crowds as the scenery scrolls behind
         // it: no picture can stay under it, so it is not judged against one.
         if (walkerOf(*one.label) != nullptr || isUnjudged(shot, one.text)) continue;
-        // The text's box in the picture's pixels, rows from the top.
-        const auto onScreen = intersection(one.box, whole);
+        // What the glyphs cover in the picture's pixels, rows from the top: a line's box also takes in whatever
+        // stands above and below its letters.
+        const auto onScreen = intersection(one.ink, whole);
         if (!onScreen) continue;
         const int x0 = std::clamp(static_cast<int>(std::lround(offset.x + onScreen->minX() * scale)), 0, image.width);
         const int x1 = std::clamp(static_cast<int>(std::lround(offset.x + onScreen->maxX() * scale)), 0, image.width);
