@@ -76,6 +76,13 @@ constexpr Unjudged kUnjudged[] = {
     {"42-study", "EXP +14933   Silver 50542", kLightOnPaleFrame},
     {"43-study-raided", "Cost: 5 gold, an hour less", kLightOnPaleFrame},
     {"43-study-raided", "EXP +14933   Silver 50542", kLightOnPaleFrame},
+    {"44-inn", "Guests:",
+     "gold (242, 191, 22) needs a ground below luminance 0.15; the gold-guest panel is the shared grid frame alone, "
+     "and the black note on the same panel a line below needs it above 0.1, as the sixty screens that stretch it do"},
+    {"44-inn", "2/3", "the count beside the gold guests' caption, on the same panel"},
+    {"46-mounts", "Chestnut",
+     "a mount's name is written in its grade's colour, lime (96, 255, 0) needing a ground below luminance 0.21, "
+     "and the same plate carries the blue (0, 24, 255) of the next grade, which needs one above 0.33"},
 };
 
 bool isUnjudged(const std::string& shot, const std::string& text) {

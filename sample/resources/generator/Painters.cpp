@@ -175,6 +175,21 @@ void panelBody(cairo_t* cr, double w, double h, PanelShade shade, Colour tone, b
     }
 }
 
+/// "patch X Y W H": a dark lacquer patch at that box of the picture (from its top left), under a figure that a screen
+/// writes in a light colour beside dark words.
+void lacquerPatches(cairo_t* cr, const Words& words) {
+    for (std::size_t i = 0; i + 4 < words.rest.size(); ++i) {
+        if (words.at(i) != "patch") continue;
+        const auto number = [&](std::size_t k) { return std::atof(words.at(i + k).c_str()); };
+        roundedRect(cr, number(1), number(2), number(3), number(4), 6);
+        setColour(cr, palette::wood.darker(0.5));
+        cairo_fill_preserve(cr);
+        setColour(cr, gold.darker(0.2));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+}
+
 bool panel(Canvas& c, const Picture& p, std::string&) {
     const Words words(p, palette::wood);
     const PanelShade shade = words.at(0) == "light" ? PanelShade::Light
@@ -182,18 +197,7 @@ bool panel(Canvas& c, const Picture& p, std::string&) {
                                                     : PanelShade::Dark;
     panelBody(c.cr(), W(c), H(c), shade, words.tone, words.at(1) == "half", p.name,
               std::ranges::find(words.rest, "foot") != words.rest.end());
-    // "patch X Y W H": a dark lacquer patch at that box of the picture (from its top left), under a figure that a
-    // screen writes in a light colour beside dark words.
-    for (std::size_t i = 0; i + 4 < words.rest.size(); ++i) {
-        if (words.at(i) != "patch") continue;
-        const auto number = [&](std::size_t k) { return std::atof(words.at(i + k).c_str()); };
-        roundedRect(c.cr(), number(1), number(2), number(3), number(4), 6);
-        setColour(c.cr(), palette::wood.darker(0.5));
-        cairo_fill_preserve(c.cr());
-        setColour(c.cr(), gold.darker(0.2));
-        cairo_set_line_width(c.cr(), 1.5);
-        cairo_stroke(c.cr());
-    }
+    lacquerPatches(c.cr(), words);
     return true;
 }
 
@@ -329,6 +333,15 @@ bool icon(Canvas& c, const Picture& p, std::string&) {
 bool emblem(Canvas& c, const Picture& p, std::string&) {
     const Words words(p, palette::vermilion);
     cairo_t* cr = c.cr();
+    lacquerPatches(cr, words);
+    // "mark=N": an emblem of N pixels in the lower left corner, for a picture wider than its emblem whose patches
+    // carry the figure that a screen writes beside it.
+    for (const std::string& word : words.rest) {
+        if (!word.starts_with("mark=")) continue;
+        const double mark = std::atof(word.c_str() + 5);
+        drawEmblem(cr, words.at(0), mark / 2, H(c) - mark / 2, mark * 0.92);
+        return true;
+    }
     const double size = std::min(W(c), H(c));
     if (words.at(1) == "disc") {
         cairo_arc(cr, W(c) / 2, H(c) / 2, size / 2 - 2, 0, 2 * M_PI);

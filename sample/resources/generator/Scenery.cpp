@@ -495,7 +495,8 @@ void gardenPicture(cairo_t* cr, double w, double h) {
     cairo_stroke(cr);
 }
 
-void dungeonPicture(cairo_t* cr, double w, double h) {
+/// "lit": a floor in torchlight, pale enough for the dark words that a screen writes along the picture's foot.
+void dungeonPicture(cairo_t* cr, double w, double h, bool lit) {
     cairo_rectangle(cr, 0, 0, w, h);
     fillVertical(cr, 0, h, {0.16, 0.14, 0.18}, {0.34, 0.28, 0.26});
     cairo_new_path(cr);
@@ -512,7 +513,11 @@ void dungeonPicture(cairo_t* cr, double w, double h) {
         cairo_fill(cr);
     }
     cairo_rectangle(cr, 0, h * 0.55, w, h * 0.45);
-    fillVertical(cr, h * 0.55, h, {0.50, 0.44, 0.38}, {0.36, 0.30, 0.26});
+    if (lit) {
+        fillVertical(cr, h * 0.55, h, {0.62, 0.55, 0.46}, {0.57, 0.50, 0.42});
+    } else {
+        fillVertical(cr, h * 0.55, h, {0.50, 0.44, 0.38}, {0.36, 0.30, 0.26});
+    }
     cairo_new_path(cr);
 }
 
@@ -620,7 +625,7 @@ bool paintScenery(Canvas& c, const Picture& p, std::string& error) {
     } else if (style == "estate") {
         estatePicture(cr, w, h);
     } else if (style == "dungeon") {
-        dungeonPicture(cr, w, h);
+        dungeonPicture(cr, w, h, p.word(1) == "lit");
     } else if (style == "garden") {
         gardenPicture(cr, w, h);
     } else if (style == "create") {
