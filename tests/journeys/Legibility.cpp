@@ -46,6 +46,19 @@ constexpr const char* kWhiteOnBench =
     "white on the name plate of a portrait frame drawn at 59% over the pale sheet needs the plate below luminance "
     "0.05, while the black names that the profile writes on the same plate at full strength need it above 0.1";
 
+constexpr const char* kWhiteOnLakeFrame =
+    "the white owner's name lies on the pale shared grid frame, drawn over the plot's avatar, so no picture of the "
+    "lake's own is under it; white needs that frame below luminance 0.3, the brown and black words that the power, "
+    "profile and study screens write on it need it above 0.14";
+
+constexpr const char* kGradeOnPowerList =
+    "a hero's name takes its grade's colour: the green of one grade needs a ground below luminance 0.21, the blue of "
+    "the next, written in the same place on the same grid frame a row below, needs one above 0.34";
+
+constexpr const char* kRatingOnPaper =
+    "a rating takes its band's colour: the white of the lowest band needs the popup paper below luminance 0.3, the "
+    "blue of a higher band, written in the same place, needs it above 0.8";
+
 constexpr Unjudged kUnjudged[] = {
     {"05-hall", "Cutting wood",
      "orange (255, 110, 0) reaches 3:1 only below luminance 0.073, even white gives it 2.85; the black name and "
@@ -83,6 +96,13 @@ constexpr Unjudged kUnjudged[] = {
     {"46-mounts", "Chestnut",
      "a mount's name is written in its grade's colour, lime (96, 255, 0) needing a ground below luminance 0.21, "
      "and the same plate carries the blue (0, 24, 255) of the next grade, which needs one above 0.33"},
+    {"28-lake", "HuTao", kWhiteOnLakeFrame},
+    {"28-lake", "HeJun", kWhiteOnLakeFrame},
+    {"50-zhanli", "WangGang", kGradeOnPowerList},
+    {"50-zhanli", "Ferryman Lu", kGradeOnPowerList},
+    {"50-zhanli", "18", kRatingOnPaper},
+    {"51-zhanli-gear", "18", kRatingOnPaper},
+    {"52-zhanli-mount", "18", kRatingOnPaper},
 };
 
 bool isUnjudged(const std::string& shot, const std::string& text) {

@@ -225,10 +225,11 @@ bool frame(Canvas& c, const Picture& p, std::string&) {
     }
     // "band F": a name plate over the bottom F of the inside, of a middle tone that black and white names both read on:
     // black on the plate drawn whole, white on it drawn at three fifths over pale paper, as a bench of spare heroes is.
+    // Light enough that a black name on it stands out from it more than the gold ring under the name does.
     if (words.at(0) == "band") {
         const double band = std::clamp(std::atof(words.at(1).c_str()), 0.0, 1.0) * h;
         cairo_rectangle(cr, t, h - t - band, w - 2 * t, band);
-        setColour(cr, Colour{0.44, 0.34, 0.26});
+        setColour(cr, Colour{0.50, 0.39, 0.30});
         cairo_fill(cr);
     }
     // Border ring with a see-through centre.
