@@ -103,6 +103,9 @@ constexpr Unjudged kUnjudged[] = {
     {"50-zhanli", "18", kRatingOnPaper},
     {"51-zhanli-gear", "18", kRatingOnPaper},
     {"52-zhanli-mount", "18", kRatingOnPaper},
+    {"32-lottery", " Soul  60",
+     "a prize in flight, white as every drop's caption is, crossing the wheel's red rim and blue spiral on its way "
+     "from the pointer to the list; no one ground lies under it for the moment it is read"},
 };
 
 bool isUnjudged(const std::string& shot, const std::string& text) {
