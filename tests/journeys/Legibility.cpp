@@ -46,11 +46,6 @@ constexpr const char* kWhiteOnBench =
     "white on the name plate of a portrait frame drawn at 59% over the pale sheet needs the plate below luminance "
     "0.05, while the black names that the profile writes on the same plate at full strength need it above 0.1";
 
-constexpr const char* kWhiteOnLakeFrame =
-    "the white owner's name lies on the pale shared grid frame, drawn over the plot's avatar, so no picture of the "
-    "lake's own is under it; white needs that frame below luminance 0.3, the brown and black words that the power, "
-    "profile and study screens write on it need it above 0.14";
-
 constexpr const char* kGradeOnPowerList =
     "a hero's name takes its grade's colour: the green of one grade needs a ground below luminance 0.21, the blue of "
     "the next, written in the same place on the same grid frame a row below, needs one above 0.34";
@@ -85,10 +80,6 @@ constexpr Unjudged kUnjudged[] = {
     {"33-profile", "Guard +13", kLightOnPaleFrame},
     {"33-profile", "Life +50", kLightOnPaleFrame},
     {"33-profile", "Power 120", kLightOnPaleFrame},
-    {"42-study", "Cost: 5 gold, an hour less", kLightOnPaleFrame},
-    {"42-study", "EXP +14933   Silver 50542", kLightOnPaleFrame},
-    {"43-study-raided", "Cost: 5 gold, an hour less", kLightOnPaleFrame},
-    {"43-study-raided", "EXP +14933   Silver 50542", kLightOnPaleFrame},
     {"44-inn", "Guests:",
      "gold (242, 191, 22) needs a ground below luminance 0.15; the gold-guest panel is the shared grid frame alone, "
      "and the black note on the same panel a line below needs it above 0.1, as the sixty screens that stretch it do"},
@@ -96,8 +87,6 @@ constexpr Unjudged kUnjudged[] = {
     {"46-mounts", "Chestnut",
      "a mount's name is written in its grade's colour, lime (96, 255, 0) needing a ground below luminance 0.21, "
      "and the same plate carries the blue (0, 24, 255) of the next grade, which needs one above 0.33"},
-    {"28-lake", "HuTao", kWhiteOnLakeFrame},
-    {"28-lake", "HeJun", kWhiteOnLakeFrame},
     {"50-zhanli", "WangGang", kGradeOnPowerList},
     {"50-zhanli", "Ferryman Lu", kGradeOnPowerList},
     {"50-zhanli", "18", kRatingOnPaper},

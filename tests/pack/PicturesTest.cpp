@@ -54,9 +54,9 @@ int luminance(const std::uint8_t* p) {
 }
 
 TEST(PackPictures, PopUpPanelsAreOpaqueInsideTheirRim) {
-    // The dialogs and gift offers, the notice board, the bands of its rows, and the frame that the mount detail and
-    // the list screens stand their contents on: whatever lies behind must not show through.
-    for (const char* name : {"dialog_bg.png", "drop_bg.png", "shi_grid.png", "grid_china.png", "grid_frame.png"}) {
+    // The dialogs and gift offers, the notice board and the bands of its rows: whatever lies behind must not show
+    // through.
+    for (const char* name : {"dialog_bg.png", "drop_bg.png", "shi_grid.png", "grid_china.png"}) {
         const auto image = picture(name);
         ASSERT_TRUE(image) << name;
         constexpr int kRim = 12;  // the rounded corners and the outer stroke
@@ -66,6 +66,23 @@ TEST(PackPictures, PopUpPanelsAreOpaqueInsideTheirRim) {
         }
         EXPECT_EQ(seeThrough, 0) << name << " lets what lies behind it show through";
     }
+}
+
+// The frame that the mount detail and the list screens stand their contents on lets the ground through its veil, so
+// that the dark boards of the cultivation and the lake's avatars stay under their light words; the mount screen's
+// ground is bare paper where its detail stands (x 698 to 998, y 74 to 534 from the top), so no stable shows through.
+TEST(PackPictures, NothingStandsBehindTheMountDetail) {
+    const auto image = picture("ui/car_bg.jpg");
+    ASSERT_TRUE(image);
+    int edges = 0;
+    for (int y = 74; y + 1 < 534; ++y) {
+        for (int x = 698; x + 1 < 998; ++x) {
+            const int here = luminance(at(*image, x, y));
+            edges += std::abs(here - luminance(at(*image, x + 1, y))) > 24 ||
+                     std::abs(here - luminance(at(*image, x, y + 1))) > 24;
+        }
+    }
+    EXPECT_LT(edges, 300) << "the stable's lines show through the mount detail";
 }
 
 /// Whether the middle of a picture holds nothing to see: hardly a pixel there differs from its neighbours.

@@ -641,7 +641,11 @@ bool paintScenery(Canvas& c, const Picture& p, std::string& error) {
         Theme theme = themeNamed(style == "hall" ? "capital" : "autumn");
         theme.wall = theme.wall.alpha(0.35);
         theme.roof = theme.roof.alpha(0.35);
-        building(cr, theme, w * 0.1, h * 0.9, w * 0.8, h * 0.7, 1);
+        // The stable stands left of the right third, where the mount screen lays its detail on a see-through frame.
+        if (style == "stable")
+            building(cr, theme, w * 0.06, h * 0.9, w * 0.56, h * 0.7, 1);
+        else
+            building(cr, theme, w * 0.1, h * 0.9, w * 0.8, h * 0.7, 1);
     } else {
         error = "no scenery " + style;
         return false;
