@@ -140,6 +140,8 @@ TEST_F(FubenSceneTest, TheLeaderSeesAMemberComeAndRemovesIt) {
     tap(*lobby->createItem());
     answered();
     const std::string team = dataManager().fubenTeamId;
+    // The relay puts the leader in its team's room when the team's line reaches it, so the member comes after that.
+    ASSERT_TRUE(until([&] { return linesWritten().find("1-,f" + team + "-,") != std::string::npos; }));
 
     // The member joins on the server and says so on the relay; the leader's lobby asks for its seats.
     ASSERT_TRUE(ask(member, "FubenService.joinFuben", team).ok());

@@ -2,6 +2,7 @@
 // a process of its own, each with its real lobby and chat strip. Each change reaches the other through the relay,
 // and both watch the battle.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -53,15 +54,16 @@ public:
         return child_->line();
     }
 
-    /// Lets the second game run, and answer what reaches it, until `check` passes; its last answer.
+    /// Lets the second game run, and answer what reaches it, until `check` passes or five seconds of real time have
+    /// gone by (what crosses the relay may take that long on a loaded machine); its last answer.
     std::string until(const std::string& check) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         std::string answer;
-        for (int i = 0; i < 50; ++i) {
+        do {
             (*this)("wait 0.1");
             (*this)("settle");
             answer = (*this)(check);
-            if (answer.starts_with(R"({"ok":true)")) break;
-        }
+        } while (!answer.starts_with(R"({"ok":true)") && std::chrono::steady_clock::now() < deadline);
         return answer;
     }
 

@@ -44,7 +44,7 @@ public:
 
     std::uint16_t port() const { return listener_.port(); }
 
-    /// Everything the client has written so far.
+    /// Everything the client has written so far, once passed on to the relay.
     std::string written() const {
         const std::lock_guard hold(lock_);
         return written_;
@@ -72,11 +72,13 @@ private:
                 const ssize_t got = ::read(both[side].fd, buffer, sizeof buffer);
                 if (got <= 0) return;
                 const std::string_view bytes(buffer, static_cast<std::size_t>(got));
+                (side == 0 ? relay : client).write(bytes);
+                // Counted once it is on its way to the relay, so that what a test sees written the relay reads
+                // before anything another client sends after.
                 if (side == 0) {
                     const std::lock_guard hold(lock_);
                     written_ += bytes;
                 }
-                (side == 0 ? relay : client).write(bytes);
             }
         }
     }

@@ -1,7 +1,7 @@
 // A steady frame of the game allocates nothing, its update and its drawing both: the town with fifty other players
 // wandering, and a duel between its blows. The game runs against the sample server with the pack's art; a frame is
-// steady when no action starts in it and no node is made. Allocations are counted through the sanitizer's allocator.
-// The GL calls that end a frame are left out: the driver allocates as it draws.
+// steady when no answer comes in it, no action starts and no node is made. Allocations are counted through the
+// sanitizer's allocator. The GL calls that end a frame are left out: the driver allocates as it draws.
 
 #include <atomic>
 #include <memory>
@@ -14,6 +14,7 @@
 #include "core/VUser.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/net/Http.h"
 #include "engine/platform/Application.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/scene/Director.h"
@@ -74,10 +75,17 @@ protected:
     }
 
     // One frame as a host runs it: the answers and game time, then the scene walked into the renderer's batches.
-    void frame(bool count) {
+    // How many answers came in it: taking one in is work of its own, not a steady frame's, and on a loaded machine
+    // an answer asked for before the count may well come during it.
+    int frame(bool count) {
         auto& director = engine::Director::instance();
+        int answers = 0;
         counting = count;
-        driver_.runner().step(host::Driver::kFrameSeconds);
+        engine::HttpClient::instance().dispatch([&answers](const engine::HttpResponse& response) {
+            ++answers;
+            engine::Director::instance().deliverResponse(response);
+        });
+        director.step(host::Driver::kFrameSeconds);
         counting = false;
         engine::ScreenMapping mapping;
         mapping.scaleX = mapping.scaleY = director.getScale();
@@ -87,6 +95,7 @@ protected:
         director.drawScene(*renderer_);
         counting = false;
         renderer_->endFrame();
+        return answers;
     }
 
     Counted count(int frames) {
@@ -98,8 +107,8 @@ protected:
             const auto started = actions.startedCount();
             const auto nodes = engine::Node::liveCount();
             allocations = 0;
-            frame(true);
-            const bool steady = actions.startedCount() == started && engine::Node::liveCount() == nodes;
+            const int answers = frame(true);
+            const bool steady = answers == 0 && actions.startedCount() == started && engine::Node::liveCount() == nodes;
             if (steady) {
                 ++counted.steadyFrames;
                 counted.steadyAllocations += allocations;
@@ -142,11 +151,14 @@ TEST_F(SteadyFrame, TheTownWithFiftyWalkersAndADuelAllocateNothing) {
     // Walkers set off and stop now and then; most frames start nothing.
     EXPECT_GT(town.steadyFrames, 75) << town.perFrame;
 
-    run({"press UI_btn_jjc_normal.png", "settle", "press btn_rankpk_normal.png", "settle", "wait 2",
+    run({"press UI_btn_jjc_normal.png", "settle", "press btn_rankpk_normal.png", "settle", "wait 2", "settle",
          "expect scene FightScene"});
-    const Counted duel = count(240);
+    // Its first drawing makes the glyphs and the batches that it needs. The count ends more than a second before
+    // the duel does, whenever in the first seconds the answers came.
+    for (int i = 0; i < 5; ++i) frame(false);
+    const Counted duel = count(200);
     EXPECT_EQ(duel.steadyAllocations, 0) << duel.perFrame;
-    EXPECT_GT(duel.steadyFrames, 120) << duel.perFrame;
+    EXPECT_GT(duel.steadyFrames, 100) << duel.perFrame;
 #endif
 }
 
