@@ -36,9 +36,9 @@ constexpr Panel kPanels[] = {
     {{730, 200}, {280, 210}, false},
     {{980, 130}, {30, 80}, false},
 };
+/// The figure stands behind the first column's equipment lines, on a plate of the middle tone that their light values
+/// and dark names both read on.
 constexpr engine::Point kBodyAt{345, 107};
-/// The figure lies behind the equipment's lines, faint enough to read them over it.
-constexpr std::uint8_t kBodyOpacity = 70;
 
 constexpr engine::Point kLevelAt{40, 324};
 constexpr engine::Point kNameAt{40, 357};
@@ -142,10 +142,7 @@ bool OtherInfoLayer::init() {
         panels->addChild(std::move(frame));
     }
     addChild(std::move(panels));
-    if (auto body = makePicture("renti.png", kBodyAt)) {
-        body->setOpacity(kBodyOpacity);
-        addChild(std::move(body));
-    }
+    if (auto body = makePicture("renti.png", kBodyAt)) addChild(std::move(body));
 
     auto level = valueLabel(kLevelAt, kTitleSize, kLevelColour);
     auto name = valueLabel(kNameAt, kTitleSize, engine::kBlack);

@@ -39,8 +39,13 @@ struct Unjudged {
     const char* why;
 };
 
-constexpr const char* kLightOnPaleFrame =
-    "light ink needs a ground darker than luminance 0.2, on the pale shared grid frame among dark lines";
+constexpr const char* kLimeRightColumn =
+    "lime (35, 255, 35) needs a ground below luminance 0.21; beside the profile's right slots only its grid frame lies "
+    "over the pop-up paper that some thirty-five screens share, and the frame's veil comes that dark only over a "
+    "near-black "
+    "patch of that paper (below 0.05), which the leaderboards, the escort, the rob list and the inn would show behind "
+    "their black lines at that spot; the body figure's plate, which carries the left column's values, stands between "
+    "the left slots";
 
 constexpr const char* kWhiteOnBench =
     "white on the name plate of a portrait frame drawn at 59% over the pale sheet needs the plate below luminance "
@@ -71,15 +76,26 @@ constexpr Unjudged kUnjudged[] = {
     {"17-arena-after", "Claimable", "the same label as on the arena before the duel"},
     {"06-heroes", "Lady Qin", kWhiteOnBench},
     {"06-heroes", "Hermit Bai", kWhiteOnBench},
-    {"22-tower-shop", "160", kLightOnPaleFrame},
-    {"33-profile", "Lv12", kLightOnPaleFrame},
-    {"33-profile", "HeJun", kLightOnPaleFrame},
-    {"33-profile", "Attack +34", kLightOnPaleFrame},
-    {"33-profile", "Guard +23", kLightOnPaleFrame},
-    {"33-profile", "Life +70", kLightOnPaleFrame},
-    {"33-profile", "Guard +13", kLightOnPaleFrame},
-    {"33-profile", "Life +50", kLightOnPaleFrame},
-    {"33-profile", "Power 120", kLightOnPaleFrame},
+    {"22-tower-shop", "160",
+     "yellow (255, 228, 0) needs a ground below luminance 0.22; only the detail's grid frame lies under it, over the "
+     "pop-up paper that some thirty-five screens share, and the frame's veil comes that dark only over a near-black "
+     "patch of "
+     "that paper (below 0.05), which the tower's floors tab, the VIP page, the lottery and the inn would show behind "
+     "their black lines at that spot"},
+    {"33-profile", "Lv12",
+     "cyan (0, 211, 255) needs a ground below luminance 0.15; only the profile's grid frame over the pop-up paper that "
+     "some thirty-five screens share lies under it, and on the same spot of that paper the hero screen writes its "
+     "level in brown (83, 28, 6), which needs a ground above 0.18"},
+    {"33-profile", "HeJun",
+     "the picked hero's name takes its grade's colour: the lime (96, 255, 0) of the second grade needs a ground below "
+     "luminance 0.21, the blue (0, 24, 255) of the third, written in its place when such a hero (Monk Kong) is "
+     "picked, needs one above 0.33; only the grid frame over the shared pop-up paper lies under it"},
+    {"33-profile", "Guard +13", kLimeRightColumn},
+    {"33-profile", "Life +50", kLimeRightColumn},
+    {"33-profile", "Power 120",
+     "lime (35, 255, 35) needs a ground below luminance 0.21; only the profile's grid frame lies under it, over the "
+     "shared pop-up paper, and the frame's veil comes that dark only over a near-black patch of that paper, on which "
+     "the rob screen's blue (0, 0, 255) figures, needing a ground above 0.32, stand in part"},
     {"44-inn", "Guests:",
      "gold (242, 191, 22) needs a ground below luminance 0.15; the gold-guest panel is the shared grid frame alone, "
      "and the black note on the same panel a line below needs it above 0.1, as the sixty screens that stretch it do"},

@@ -623,16 +623,20 @@ bool cardBack(Canvas& c, const Picture& p, std::string&) {
 }
 
 /// A person for a picture that stands for one: "stand", "sit" (cross-legged, meditating) or "bust" (head and
-/// shoulders), an optional "@tone" that sets the figure on a dark panel of that tone, and the costume's words as a
+/// shoulders), an optional "@tone" that sets the figure on a dark panel of that tone ("mid" makes it the middle tone
+/// that dark and light words both read on, for a figure that a screen writes over), and the costume's words as a
 /// model line gives them (robe=plum hat=buns ...).
 bool figure(Canvas& c, const Picture& p, std::string& error) {
     Look look;
     look.where = p.where;
     std::string pose = "stand";
     std::optional<Colour> ground;
+    PanelShade shade = PanelShade::Dark;
     for (const auto& word : p.words) {
         if (word.starts_with('@')) {
             ground = toneNamed(word, palette::plum);
+        } else if (word == "mid") {
+            shade = PanelShade::Mid;
         } else if (const auto equals = word.find('='); equals != std::string::npos) {
             look.values[word.substr(0, equals)] = word.substr(equals + 1);
         } else {
@@ -649,7 +653,7 @@ bool figure(Canvas& c, const Picture& p, std::string& error) {
     const double h = H(c);
     Saved saved(cr);
     if (ground) {
-        panelBody(cr, w, h, PanelShade::Dark, *ground, false, p.name);
+        panelBody(cr, w, h, shade, *ground, false, p.name);
         roundedRect(cr, 8, 8, w - 16, h - 16, 5);
         cairo_clip(cr);
     }
