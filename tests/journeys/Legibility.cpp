@@ -42,10 +42,6 @@ struct Unjudged {
 constexpr const char* kLightOnPaleFrame =
     "light ink needs a ground darker than luminance 0.2, on the pale shared grid frame among dark lines";
 
-constexpr const char* kWhiteOnBench =
-    "white on the name plate of a portrait frame drawn at 59% over the pale sheet needs the plate below luminance "
-    "0.05, while the black names that the profile writes on the same plate at full strength need it above 0.1";
-
 constexpr const char* kGradeOnPowerList =
     "a hero's name takes its grade's colour: the green of one grade needs a ground below luminance 0.21, the blue of "
     "the next, written in the same place on the same grid frame a row below, needs one above 0.34";
@@ -69,8 +65,6 @@ constexpr Unjudged kUnjudged[] = {
      "pure green (0, 255, 0) needs a ground below luminance 0.205, the pure blue (0, 0, 255) written in its place "
      "once it is claimed needs one above 0.316"},
     {"17-arena-after", "Claimable", "the same label as on the arena before the duel"},
-    {"06-heroes", "Lady Qin", kWhiteOnBench},
-    {"06-heroes", "Hermit Bai", kWhiteOnBench},
     {"22-tower-shop", "160", kLightOnPaleFrame},
     {"33-profile", "Lv12", kLightOnPaleFrame},
     {"33-profile", "HeJun", kLightOnPaleFrame},
