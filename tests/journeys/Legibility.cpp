@@ -78,9 +78,6 @@ constexpr Unjudged kUnjudged[] = {
      "gold (242, 191, 22) needs a ground below luminance 0.15; the gold-guest panel is the shared grid frame alone, "
      "and the black note on the same panel a line below needs it above 0.1, as the sixty screens that stretch it do"},
     {"44-inn", "2/3", "the count beside the gold guests' caption, on the same panel"},
-    {"46-mounts", "Chestnut",
-     "a mount's name is written in its grade's colour, lime (96, 255, 0) needing a ground below luminance 0.21, "
-     "and the same plate carries the blue (0, 24, 255) of the next grade, which needs one above 0.33"},
     {"50-zhanli", "WangGang", kGradeOnPowerList},
     {"50-zhanli", "Ferryman Lu", kGradeOnPowerList},
     {"50-zhanli", "18", kRatingOnPaper},
