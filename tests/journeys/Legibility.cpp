@@ -52,8 +52,10 @@ constexpr const char* kRatingOnPaper =
 
 constexpr Unjudged kUnjudged[] = {
     {"05-hall", "Cutting wood",
-     "orange (255, 110, 0) reaches 3:1 only below luminance 0.073, even white gives it 2.85; the black name and "
-     "timer a line above and below it on the same grid frame need 0.1 or more"},
+     "orange (255, 110, 0) reaches 3:1 only on a ground below luminance 0.073, even white gives it 2.85, while the "
+     "black name and timer a line above and below it need one above 0.1; the hall lays no picture of its own under "
+     "the line, and the veil of the grid frame that it stands on, which every other grid frame shares, is 0.092 even "
+     "over black"},
     {"41-books-level", "Health +40",
      "the level-up burst, a flip-book of light, sweeps its rays behind the line for a moment after a book is "
      "raised, and a ray can be taken for the ink; the same line reads at 3.5:1 on the shot before the raise"},
@@ -75,9 +77,12 @@ constexpr Unjudged kUnjudged[] = {
     {"33-profile", "Life +50", kLightOnPaleFrame},
     {"33-profile", "Power 120", kLightOnPaleFrame},
     {"44-inn", "Guests:",
-     "gold (242, 191, 22) needs a ground below luminance 0.15; the gold-guest panel is the shared grid frame alone, "
-     "and the black note on the same panel a line below needs it above 0.1, as the sixty screens that stretch it do"},
-    {"44-inn", "2/3", "the count beside the gold guests' caption, on the same panel"},
+     "gold (242, 191, 22) needs a ground below luminance 0.15, the black note a line below it on the same panel one "
+     "above 0.1; a tone between would carry both, but the panel is the shared grid frame over the shared pop-up "
+     "backdrop, and the inn lays nothing of its own there (its call button, beside the caption, is drawn with the "
+     "exit menu over the labels): the frame's veil comes to 0.1 to 0.15 only over a near-black backdrop, which would "
+     "lie under the top right of every pop-up"},
+    {"44-inn", "2/3", "the count beside the gold guests' caption, on the same panel and ground"},
     {"50-zhanli", "WangGang", kGradeOnPowerList},
     {"50-zhanli", "Ferryman Lu", kGradeOnPowerList},
     {"50-zhanli", "18", kRatingOnPaper},
