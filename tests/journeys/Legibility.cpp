@@ -47,10 +47,6 @@ constexpr const char* kLimeRightColumn =
     "their black lines at that spot; the body figure's plate, which carries the left column's values, stands between "
     "the left slots";
 
-constexpr const char* kWhiteOnBench =
-    "white on the name plate of a portrait frame drawn at 59% over the pale sheet needs the plate below luminance "
-    "0.05, while the black names that the profile writes on the same plate at full strength need it above 0.1";
-
 constexpr const char* kGradeOnPowerList =
     "a hero's name takes its grade's colour: the green of one grade needs a ground below luminance 0.21, the blue of "
     "the next, written in the same place on the same grid frame a row below, needs one above 0.34";
@@ -61,8 +57,10 @@ constexpr const char* kRatingOnPaper =
 
 constexpr Unjudged kUnjudged[] = {
     {"05-hall", "Cutting wood",
-     "orange (255, 110, 0) reaches 3:1 only below luminance 0.073, even white gives it 2.85; the black name and "
-     "timer a line above and below it on the same grid frame need 0.1 or more"},
+     "orange (255, 110, 0) reaches 3:1 only on a ground below luminance 0.073, even white gives it 2.85, while the "
+     "black name and timer a line above and below it need one above 0.1; the hall lays no picture of its own under "
+     "the line, and the veil of the grid frame that it stands on, which every other grid frame shares, is 0.092 even "
+     "over black"},
     {"41-books-level", "Health +40",
      "the level-up burst, a flip-book of light, sweeps its rays behind the line for a moment after a book is "
      "raised, and a ray can be taken for the ink; the same line reads at 3.5:1 on the shot before the raise"},
@@ -74,8 +72,6 @@ constexpr Unjudged kUnjudged[] = {
      "pure green (0, 255, 0) needs a ground below luminance 0.205, the pure blue (0, 0, 255) written in its place "
      "once it is claimed needs one above 0.316"},
     {"17-arena-after", "Claimable", "the same label as on the arena before the duel"},
-    {"06-heroes", "Lady Qin", kWhiteOnBench},
-    {"06-heroes", "Hermit Bai", kWhiteOnBench},
     {"22-tower-shop", "160",
      "yellow (255, 228, 0) needs a ground below luminance 0.22; only the detail's grid frame lies under it, over the "
      "pop-up paper that some thirty-five screens share, and the frame's veil comes that dark only over a near-black "
@@ -97,12 +93,12 @@ constexpr Unjudged kUnjudged[] = {
      "shared pop-up paper, and the frame's veil comes that dark only over a near-black patch of that paper, on which "
      "the rob screen's blue (0, 0, 255) figures, needing a ground above 0.32, stand in part"},
     {"44-inn", "Guests:",
-     "gold (242, 191, 22) needs a ground below luminance 0.15; the gold-guest panel is the shared grid frame alone, "
-     "and the black note on the same panel a line below needs it above 0.1, as the sixty screens that stretch it do"},
-    {"44-inn", "2/3", "the count beside the gold guests' caption, on the same panel"},
-    {"46-mounts", "Chestnut",
-     "a mount's name is written in its grade's colour, lime (96, 255, 0) needing a ground below luminance 0.21, "
-     "and the same plate carries the blue (0, 24, 255) of the next grade, which needs one above 0.33"},
+     "gold (242, 191, 22) needs a ground below luminance 0.15, the black note a line below it on the same panel one "
+     "above 0.1; a tone between would carry both, but the panel is the shared grid frame over the shared pop-up "
+     "backdrop, and the inn lays nothing of its own there (its call button, beside the caption, is drawn with the "
+     "exit menu over the labels): the frame's veil comes to 0.1 to 0.15 only over a near-black backdrop, which would "
+     "lie under the top right of every pop-up"},
+    {"44-inn", "2/3", "the count beside the gold guests' caption, on the same panel and ground"},
     {"50-zhanli", "WangGang", kGradeOnPowerList},
     {"50-zhanli", "Ferryman Lu", kGradeOnPowerList},
     {"50-zhanli", "18", kRatingOnPaper},

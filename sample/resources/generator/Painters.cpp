@@ -223,15 +223,6 @@ bool frame(Canvas& c, const Picture& p, std::string&) {
         setColour(cr, words.at(0) == "solid" ? parchment.lighter(0.7) : parchment.lighter(0.6).alpha(0.35));
         cairo_fill(cr);
     }
-    // "band F": a name plate over the bottom F of the inside, of a middle tone that black and white names both read on:
-    // black on the plate drawn whole, white on it drawn at three fifths over pale paper, as a bench of spare heroes is.
-    // Light enough that a black name on it stands out from it more than the gold ring under the name does.
-    if (words.at(0) == "band") {
-        const double band = std::clamp(std::atof(words.at(1).c_str()), 0.0, 1.0) * h;
-        cairo_rectangle(cr, t, h - t - band, w - 2 * t, band);
-        setColour(cr, Colour{0.50, 0.39, 0.30});
-        cairo_fill(cr);
-    }
     // Border ring with a see-through centre.
     roundedRect(cr, 1, 1, w - 2, h - 2, t * 1.4);
     roundedRect(cr, t + 1, t + 1, w - 2 * t - 2, h - 2 * t - 2, t * 0.6);
@@ -243,12 +234,38 @@ bool frame(Canvas& c, const Picture& p, std::string&) {
     setColour(cr, ink);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    // Brackets at the corners.
+    // "band F": a name plate over the bottom F of the inside and the ring below it, of a red lacquer that black and
+    // white names both read on: black on the plate drawn whole, white on it drawn at three fifths over pale paper, as
+    // a bench of spare heroes is. Only a red that is nearly pure can be both: the paper seen through a dimmed plate
+    // lifts its green, which weighs most in how light a colour looks, so a plate with any green of its own turns too
+    // pale for white there while it is still too dark for black drawn whole. The plate runs to the picture's bottom
+    // edge, so that a name set low on the frame stands on the plate rather than on the gold ring.
+    if (words.at(0) == "band") {
+        const double band = std::clamp(std::atof(words.at(1).c_str()), 0.0, 1.0) * h;
+        Saved saved(cr);
+        roundedRect(cr, 1, 1, w - 2, h - 2, t * 1.4);
+        cairo_clip(cr);
+        cairo_rectangle(cr, 0, h - t - band, w, t + band);
+        setColour(cr, Colour{0.78, 0.0, 0.06});
+        cairo_fill(cr);
+        cairo_move_to(cr, t, h - t - band);
+        cairo_line_to(cr, w - t, h - t - band);
+        setColour(cr, words.tone.darker(0.3));
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+        cairo_reset_clip(cr);
+        roundedRect(cr, 1, 1, w - 2, h - 2, t * 1.4);
+        setColour(cr, ink);
+        cairo_stroke(cr);
+    }
+    // Brackets at the corners, but for those that a name plate covers.
+    const bool plate = words.at(0) == "band";
     const double b = std::min(w, h) * 0.22;
     setColour(cr, words.tone.lighter(0.5));
     cairo_set_line_width(cr, std::max(1.5, t * 0.4));
     for (const double sx : {0.0, 1.0}) {
         for (const double sy : {0.0, 1.0}) {
+            if (plate && sy > 0) continue;
             const double x = sx ? w - t * 0.5 : t * 0.5;
             const double y = sy ? h - t * 0.5 : t * 0.5;
             const double dx = sx ? -b : b;
