@@ -26,6 +26,10 @@ using engine::Rect;
 constexpr float kOverlapShare = 0.25F;
 /// How far a shadow or outline stands from its text, in logical units, at most.
 constexpr float kShadowStep = 3;
+/// How far, in levels of any one channel, a pixel may stand from a label's ink and still be taken for its glyphs.
+constexpr int kGlyphSpread = 24;
+/// How far beyond a label's glyphs, in logical units, its ground is read.
+constexpr float kGroundMargin = 2;
 /// Slack, in logical units, for a label's edge on the screen's edge and for a line's height in its box.
 constexpr float kSlack = 1;
 
@@ -248,6 +252,12 @@ struct Shown {
     Rect ink;  // what its glyphs cover of that, logical screen
 };
 
+/// Whether `b` is `a` drawn again a step aside, as a shadow or an outline is.
+bool isCopyAside(const Shown& a, const Shown& b) {
+    return a.text == b.text && std::abs(a.box.minX() - b.box.minX()) <= kShadowStep &&
+           std::abs(a.box.minY() - b.box.minY()) <= kShadowStep;
+}
+
 std::string inQuotes(const std::string& text) {
     std::string out = "\"";
     for (const char c : text) out += c == '\n' ? ' ' : c;
@@ -311,51 +321,78 @@ ShotFaults legibilityFaults(const std::string& shot, const engine::Image& image,
         // A walker's name goes wherever the walker does, over sky, roofs and crowds as the scenery scrolls behind
         // it: no picture can stay under it, so it is not judged against one.
         if (walkerOf(*one.label) != nullptr || isUnjudged(shot, one.text)) continue;
+        // A shadow or outline is read with the text drawn over it, which is judged in its place.
+        if (std::any_of(shown.begin() + (&one - shown.data()) + 1, shown.end(),
+                        [&](const Shown& later) { return isCopyAside(one, later); }))
+            continue;
         // What the glyphs cover in the picture's pixels, rows from the top: a line's box also takes in whatever
         // stands above and below its letters.
+        // In the picture's pixels, rows from the top.
+        struct Pixels {
+            int x0, x1, y0, y1;
+        };
+        const auto pixelsOf = [&](const Rect& box) {
+            const auto clampX = [&](float x) {
+                return std::clamp(static_cast<int>(std::lround(offset.x + x * scale)), 0, image.width);
+            };
+            const auto clampY = [&](float y) {
+                return std::clamp(image.height - static_cast<int>(std::lround(offset.y + y * scale)), 0, image.height);
+            };
+            return Pixels{clampX(box.minX()), clampX(box.maxX()), clampY(box.maxY()), clampY(box.minY())};
+        };
         const auto onScreen = intersection(one.ink, whole);
         if (!onScreen) continue;
-        const int x0 = std::clamp(static_cast<int>(std::lround(offset.x + onScreen->minX() * scale)), 0, image.width);
-        const int x1 = std::clamp(static_cast<int>(std::lround(offset.x + onScreen->maxX() * scale)), 0, image.width);
-        const int top = image.height - static_cast<int>(std::lround(offset.y + onScreen->maxY() * scale));
-        const int bottom = image.height - static_cast<int>(std::lround(offset.y + onScreen->minY() * scale));
-        const int y0 = std::clamp(top, 0, image.height), y1 = std::clamp(bottom, 0, image.height);
-        if (x1 - x0 < 2 || y1 - y0 < 2) continue;
+        const Pixels glyphs = pixelsOf(*onScreen);
+        if (glyphs.x1 - glyphs.x0 < 2 || glyphs.y1 - glyphs.y0 < 2) continue;
+        // The ground is read a little beyond the glyphs too, so that a thin letter's own edges do not outnumber it.
+        const Pixels around =
+            pixelsOf(Rect(onScreen->minX() - kGroundMargin, onScreen->minY() - kGroundMargin,
+                          onScreen->size.width + 2 * kGroundMargin, onScreen->size.height + 2 * kGroundMargin));
 
         const auto at = [&](int x, int y) {
             const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
             return Color3{p[0], p[1], p[2]};
         };
-        // The commonest colour, counted in bins of 8 levels a channel so that a faint gradient counts as one colour,
-        // is the background: the mean of its bin.
+        // The ink is the pixel nearest the label's own colour, so that a neighbouring picture's dark or light
+        // pixels inside the box are never taken for it; a label that does not show as its colour is judged by
+        // whatever shows nearest.
+        const Color3 own = one.label->getColor();
+        const auto apart = [](Color3 a, Color3 b) {
+            return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        };
+        Color3 ink = own;
+        int nearest = 256;
+        for (int y = glyphs.y0; y < glyphs.y1; ++y) {
+            for (int x = glyphs.x0; x < glyphs.x1; ++x) {
+                if (const Color3 c = at(x, y); apart(c, own) < nearest) nearest = apart(c, own), ink = c;
+            }
+        }
+        // The background is the commonest colour of the rest, counted in bins of 8 levels a channel so that a faint
+        // gradient counts as one colour: the mean of its bin. The glyphs' own pixels are left out, since in a tight
+        // box they may well outnumber the ground; the edges that blend them into it spread over many bins.
+        const auto binOf = [](Color3 c) { return (c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3); };
+        const auto isGlyph = [&](Color3 c) { return apart(c, ink) <= kGlyphSpread; };
         std::unordered_map<int, int> counts;
-        int commonest = 0, most = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
+        int commonest = binOf(ink), most = 0;
+        for (int y = around.y0; y < around.y1; ++y) {
+            for (int x = around.x0; x < around.x1; ++x) {
                 const Color3 c = at(x, y);
-                const int bin = (c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3);
-                if (const int count = ++counts[bin]; count > most) most = count, commonest = bin;
+                if (isGlyph(c)) continue;
+                if (const int count = ++counts[binOf(c)]; count > most) most = count, commonest = binOf(c);
             }
         }
-        double sum[3] = {0, 0, 0};
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const Color3 c = at(x, y);
-                if (((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3)) != commonest) continue;
-                sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+        Color3 background = ink;
+        if (most > 0) {
+            double sum[3] = {0, 0, 0};
+            for (int y = around.y0; y < around.y1; ++y) {
+                for (int x = around.x0; x < around.x1; ++x) {
+                    const Color3 c = at(x, y);
+                    if (isGlyph(c) || binOf(c) != commonest) continue;
+                    sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+                }
             }
-        }
-        const auto mean = [&](int channel) { return static_cast<std::uint8_t>(std::lround(sum[channel] / most)); };
-        const Color3 background{mean(0), mean(1), mean(2)};
-        const double ground = luminance(background);
-        Color3 ink = background;
-        double farthest = -1;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const Color3 c = at(x, y);
-                if (const double distance = std::abs(luminance(c) - ground); distance > farthest)
-                    farthest = distance, ink = c;
-            }
+            const auto mean = [&](int channel) { return static_cast<std::uint8_t>(std::lround(sum[channel] / most)); };
+            background = {mean(0), mean(1), mean(2)};
         }
         if (const double ratio = contrastRatio(ink, background); ratio < kLeastContrast)
             faults.faint.push_back(shot + ": " + inQuotes(one.text) + " " + fixed(ratio) + ":1");
@@ -368,8 +405,7 @@ ShotFaults legibilityFaults(const std::string& shot, const engine::Image& image,
             // The same text drawn again a step aside is its outline or shadow. Other players' names pass each other
             // and the hero's as they walk, and pass under the labels of the display over the town (`b` is drawn
             // after `a`).
-            const bool outline = a.text == b.text && std::abs(a.box.minX() - b.box.minX()) <= kShadowStep &&
-                                 std::abs(a.box.minY() - b.box.minY()) <= kShadowStep;
+            const bool outline = isCopyAside(a, b);
             const bool passing = walkerOf(*a.label) != nullptr && walkerOf(*b.label) != nullptr;
             if (outline || passing || isWalkersName(*a.label)) continue;
             const auto common = intersection(a.ink, b.ink);
