@@ -51,6 +51,11 @@ constexpr const char* kLimeRightColumn =
     "their black lines at that spot; the body figure's plate, which carries the left column's values, stands between "
     "the left slots";
 
+constexpr const char* kGradeColours =
+    "a name takes its grade's colour: lime (96, 255, 0) needs a ground below luminance 0.22, the next grade's blue "
+    "(0, 24, 255) one above 0.34 and the fifth's orange (255, 102, 0) one below 0.07, and the same place on the same "
+    "picture carries whichever grade is picked, so no one ground carries them all";
+
 constexpr const char* kGradeOnPowerList =
     "a hero's name takes its grade's colour: the green of one grade needs a ground below luminance 0.21, the blue of "
     "the next, written in the same place on the same grid frame a row below, needs one above 0.34";
@@ -82,6 +87,7 @@ constexpr Unjudged kUnjudged[] = {
      "patch of "
      "that paper (below 0.05), which the tower's floors tab, the VIP page, the lottery and the inn would show behind "
      "their black lines at that spot"},
+    {"22-tower-shop", "Wolf Howl", kGradeColours},
     {"33-profile", "Lv12",
      "cyan (0, 211, 255) needs a ground below luminance 0.15; only the profile's grid frame over the pop-up paper that "
      "some thirty-five screens share lies under it, and on the same spot of that paper the hero screen writes its "
@@ -226,7 +232,8 @@ float thicknessAt(const Node& node, engine::Point world, Pictures& pictures) {
     return image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] / 255.0F;
 }
 
-/// Whether a picture lies over most of `text` at a third or more of its strength.
+/// Whether a picture lies over most of `text` at half its strength or more, as a mask does; a frame's veil, lighter
+/// than that, leaves the text under it to be read through it.
 bool covers(const Node& node, const Rect& text, Pictures& pictures) {
     if (dynamic_cast<const engine::Sprite*>(&node) == nullptr &&
         dynamic_cast<const engine::NineSlice*>(&node) == nullptr)
@@ -239,7 +246,7 @@ bool covers(const Node& node, const Rect& text, Pictures& pictures) {
         for (int j = 0; j < kUp; ++j) {
             const engine::Point at{text.minX() + text.size.width * (static_cast<float>(i) + 0.5F) / kAcross,
                                    text.minY() + text.size.height * (static_cast<float>(j) + 0.5F) / kUp};
-            if (opacity * thicknessAt(node, at, pictures) >= 1.0F / 3) ++thick;
+            if (opacity * thicknessAt(node, at, pictures) >= 0.5F) ++thick;
         }
     }
     return thick * 2 > kAcross * kUp;
