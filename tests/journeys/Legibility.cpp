@@ -58,9 +58,6 @@ constexpr Unjudged kUnjudged[] = {
     {"05-hall", "Cutting wood",
      "orange (255, 110, 0) reaches 3:1 only below luminance 0.073, even white gives it 2.85; the black name and "
      "timer a line above and below it on the same grid frame need 0.1 or more"},
-    {"41-books-level", "Health +40",
-     "the level-up burst, a flip-book of light, sweeps its rays behind the line for a moment after a book is "
-     "raised, and a ray can be taken for the ink; the same line reads at 3.5:1 on the shot before the raise"},
     {"12-events-claimed", "Claimed",
      "grey (100, 100, 100) needs a ground below 0.009 or above 0.48, and the black condition beside it in the same "
      "china-grid row rules out the dark one; the pale one would lose the white and yellow figures that the skill and "
@@ -92,9 +89,6 @@ constexpr Unjudged kUnjudged[] = {
     {"50-zhanli", "18", kRatingOnPaper},
     {"51-zhanli-gear", "18", kRatingOnPaper},
     {"52-zhanli-mount", "18", kRatingOnPaper},
-    {"32-lottery", " Soul  60",
-     "a prize in flight, white as every drop's caption is, crossing the wheel's red rim and blue spiral on its way "
-     "from the pointer to the list; no one ground lies under it for the moment it is read"},
 };
 
 bool isUnjudged(const std::string& shot, const std::string& text) {
