@@ -58,10 +58,6 @@ constexpr Unjudged kUnjudged[] = {
     {"05-hall", "Cutting wood",
      "orange (255, 110, 0) reaches 3:1 only below luminance 0.073, even white gives it 2.85; the black name and "
      "timer a line above and below it on the same grid frame need 0.1 or more"},
-    {"12-events-claimed", "Claimed",
-     "grey (100, 100, 100) needs a ground below 0.009 or above 0.48, and the black condition beside it in the same "
-     "china-grid row rules out the dark one; the pale one would lose the white and yellow figures that the skill and "
-     "technique screens write on the same china grid"},
     {"14-arena", "Claimable",
      "pure green (0, 255, 0) needs a ground below luminance 0.205, the pure blue (0, 0, 255) written in its place "
      "once it is claimed needs one above 0.316"},
