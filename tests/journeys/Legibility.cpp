@@ -47,12 +47,17 @@ constexpr const char* kWhiteOnBench =
     "0.05, while the black names that the profile writes on the same plate at full strength need it above 0.1";
 
 constexpr const char* kGradeOnPowerList =
-    "a hero's name takes its grade's colour: the green of one grade needs a ground below luminance 0.21, the blue of "
-    "the next, written in the same place on the same grid frame a row below, needs one above 0.34";
+    "a hero's name takes its grade's colour, and which hero stands in which row is the player's line-up: the lime "
+    "(96, 255, 0) of grade 2 needs a ground below luminance 0.213, the blue (0, 24, 255) of grade 3 one above 0.336, "
+    "so no ground under a row's name serves both; the rows stand on the shared grid frame over the pop-ups' paper, "
+    "and the row's own picture is the portrait's frame, left of the name";
 
 constexpr const char* kRatingOnPaper =
-    "a rating takes its band's colour: the white of the lowest band needs the popup paper below luminance 0.3, the "
-    "blue of a higher band, written in the same place, needs it above 0.8";
+    "a rating takes its band's colour, and all five read only on a ground below luminance 0.044 (the blue "
+    "(0, 130, 255) of the forties needs that or one above 0.8, the white of the lowest band one below 0.3); the "
+    "ratings stand on the paper backdrop that every pop-up shares, outside the overview's grid frames, and the one "
+    "picture of its own beside them, the advice title, is drawn by the help screen too, from the same sheet, where "
+    "anything it laid above itself would stand beside that screen's tabs";
 
 constexpr Unjudged kUnjudged[] = {
     {"05-hall", "Cutting wood",
@@ -60,7 +65,9 @@ constexpr Unjudged kUnjudged[] = {
      "timer a line above and below it on the same grid frame need 0.1 or more"},
     {"14-arena", "Claimable",
      "pure green (0, 255, 0) needs a ground below luminance 0.205, the pure blue (0, 0, 255) written in its place "
-     "once it is claimed needs one above 0.316"},
+     "once the gift is claimed needs one above 0.316; nothing under the label changes with the claim (it lies on the "
+     "shared grid frame over the pop-ups' paper), and the one picture that does, the gift button above it, is drawn "
+     "by the menu over the screen's labels"},
     {"17-arena-after", "Claimable", "the same label as on the arena before the duel"},
     {"06-heroes", "Lady Qin", kWhiteOnBench},
     {"06-heroes", "Hermit Bai", kWhiteOnBench},
