@@ -758,17 +758,19 @@ bool paintEffect(Canvas& c, const Effect& effect, int index, std::string& error)
             softDisc(cr, cx + std::cos(a) * r, cy + std::sin(a) * r, r * 0.28, Colour{1, 0.95, 0.7, 0.95});
         }
     } else if (kind == "levelup") {
-        // The light stays within three tenths of the picture's width of its heart, and the words rise only a little:
-        // the screens play it beside the lines that say what the level gives, which must still read through it.
+        // The light keeps within three tenths of the picture's width of a heart a little below its middle, and the
+        // words stay there: the screens play it over a gauge, under the lines that say what the level gives, which
+        // must still read through it.
         const double reach = w * 0.3;
-        softDisc(cr, w / 2, h * 0.55, reach, gold.alpha(0.6 * (1 - t * 0.6)));
-        burst(cr, w / 2, h * 0.55, reach * (0.4 + t * 0.6), 14, t * 0.8, Colour{1, 0.9, 0.5, 0.55 * (1 - t * 0.5)});
+        const double heart = h * 0.62;
+        softDisc(cr, w / 2, heart, reach, gold.alpha(0.6 * (1 - t * 0.6)));
+        burst(cr, w / 2, heart, reach * (0.4 + t * 0.6), 14, t * 0.8, Colour{1, 0.9, 0.5, 0.55 * (1 - t * 0.5)});
         TextStyle style;
         style.size = h * 0.16;
         style.fill = gold.lighter(0.35);
         style.outline = 3;
         style.outlineColour = palette::vermilion.darker(0.3);
-        drawText(cr, "LEVEL UP", style, w / 2, h * (0.55 - 0.1 * t), reach * 2, h * 0.18);
+        drawText(cr, "LEVEL UP", style, w / 2, heart + h * 0.02 * (1 - t), reach * 2, h * 0.18);
     } else if (kind == "smoke") {
         Random random("smoke");
         for (int i = 0; i < 10; ++i) {
