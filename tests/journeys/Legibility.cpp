@@ -57,12 +57,17 @@ constexpr const char* kGradeColours =
     "picture carries whichever grade is picked, so no one ground carries them all";
 
 constexpr const char* kGradeOnPowerList =
-    "a hero's name takes its grade's colour: the green of one grade needs a ground below luminance 0.21, the blue of "
-    "the next, written in the same place on the same grid frame a row below, needs one above 0.34";
+    "a hero's name takes its grade's colour, and which hero stands in which row is the player's line-up: the lime "
+    "(96, 255, 0) of grade 2 needs a ground below luminance 0.213, the blue (0, 24, 255) of grade 3 one above 0.336, "
+    "so no ground under a row's name serves both; the rows stand on the shared grid frame over the pop-ups' paper, "
+    "and the row's own picture is the portrait's frame, left of the name";
 
 constexpr const char* kRatingOnPaper =
-    "a rating takes its band's colour: the white of the lowest band needs the popup paper below luminance 0.3, the "
-    "blue of a higher band, written in the same place, needs it above 0.8";
+    "a rating takes its band's colour, and all five read only on a ground below luminance 0.044 (the blue "
+    "(0, 130, 255) of the forties needs that or one above 0.8, the white of the lowest band one below 0.3); the "
+    "ratings stand on the paper backdrop that every pop-up shares, outside the overview's grid frames, and the one "
+    "picture of its own beside them, the advice title, is drawn by the help screen too, from the same sheet, where "
+    "anything it laid above itself would stand beside that screen's tabs";
 
 constexpr Unjudged kUnjudged[] = {
     {"05-hall", "Cutting wood",
@@ -70,16 +75,11 @@ constexpr Unjudged kUnjudged[] = {
      "black name and timer a line above and below it need one above 0.1; the hall lays no picture of its own under "
      "the line, and the veil of the grid frame that it stands on, which every other grid frame shares, is 0.092 even "
      "over black"},
-    {"41-books-level", "Health +40",
-     "the level-up burst, a flip-book of light, sweeps its rays behind the line for a moment after a book is "
-     "raised, and a ray can be taken for the ink; the same line reads at 3.5:1 on the shot before the raise"},
-    {"12-events-claimed", "Claimed",
-     "grey (100, 100, 100) needs a ground below 0.009 or above 0.48, and the black condition beside it in the same "
-     "china-grid row rules out the dark one; the pale one would lose the white and yellow figures that the skill and "
-     "technique screens write on the same china grid"},
     {"14-arena", "Claimable",
      "pure green (0, 255, 0) needs a ground below luminance 0.205, the pure blue (0, 0, 255) written in its place "
-     "once it is claimed needs one above 0.316"},
+     "once the gift is claimed needs one above 0.316; nothing under the label changes with the claim (it lies on the "
+     "shared grid frame over the pop-ups' paper), and the one picture that does, the gift button above it, is drawn "
+     "by the menu over the screen's labels"},
     {"17-arena-after", "Claimable", "the same label as on the arena before the duel"},
     {"22-tower-shop", "160",
      "yellow (255, 228, 0) needs a ground below luminance 0.22; only the detail's grid frame lies under it, over the "
@@ -114,9 +114,6 @@ constexpr Unjudged kUnjudged[] = {
     {"50-zhanli", "18", kRatingOnPaper},
     {"51-zhanli-gear", "18", kRatingOnPaper},
     {"52-zhanli-mount", "18", kRatingOnPaper},
-    {"32-lottery", " Soul  60",
-     "a prize in flight, white as every drop's caption is, crossing the wheel's red rim and blue spiral on its way "
-     "from the pointer to the list; no one ground lies under it for the moment it is read"},
 };
 
 bool isUnjudged(const std::string& shot, const std::string& text) {

@@ -103,6 +103,11 @@ TEST_F(PackGenerator, RefusesBadArgumentsAndBadSourcesWithOneLine) {
         {out + " --sources " + sources("t^1^One\n", "files\nx.png 8by8 fill\n"), "art/core.txt:2: bad size 8by8"},
         {out + " --sources " + sources("t^1^One\n", "sheet a.plist\nx.png 8x8 fill\nsheet b.plist\nx.png 8x8 fill\n"),
          "the frame x.png is in both a.plist and b.plist"},
+        // A start-up frame that one screen's sheet draws afresh may stand in that sheet alone.
+        {out + " --sources " +
+             sources("t^1^One\n",
+                     "sheet ui/ui.plist\ngrid_china.png 8x8 fill\nsheet ui/b.plist\ngrid_china.png 8x8 fill\n"),
+         "the frame grid_china.png is in both"},
     };
     for (const auto& c : cases) {
         const Finished run = pack(c.arguments);

@@ -1,5 +1,6 @@
 #include "Pack.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +23,23 @@ namespace fs = std::filesystem;
 
 /// Frames that every town area's sheet and the battle sheet hold under the same names, by design.
 const std::set<std::string> kSharedFrameNames{"bg.png", "md.png", "ft.png"};
+
+/// A start-up frame that one screen's own sheet draws afresh, for what that screen writes on it: while the screen's
+/// sheet is loaded its picture is the one found by the name, and the start-up one comes back when it goes.
+struct OwnFrame {
+    const char* name;
+    const char* sheet;
+};
+constexpr OwnFrame kOwnFrames[] = {
+    {"grid_china.png", "ui/mr_popup.plist"},  // the events' pale step rows
+};
+constexpr const char* kStartUpSheet = "ui/ui.plist";
+
+bool isOwnFrame(const std::string& name, const std::string& a, const std::string& b) {
+    return std::ranges::any_of(kOwnFrames, [&](const OwnFrame& own) {
+        return name == own.name && ((a == kStartUpSheet && b == own.sheet) || (b == kStartUpSheet && a == own.sheet));
+    });
+}
 
 struct Clip {
     Motion motion;
@@ -347,13 +365,14 @@ private:
         return true;
     }
 
-    /// Unloading one sheet removes its frames by name, so a frame name shared by two sheets would vanish from both.
+    /// A name that two sheets hold is found in whichever of them loaded last, so a screen would show another
+    /// sheet's picture by chance: apart from the sceneries and the screens' own frames, a name has one sheet.
     bool uniqueFrames() {
         std::map<std::string, std::string> owner;
         for (const auto& [name, plist] : main_.sheetOfFrame) {
             if (kSharedFrameNames.contains(name)) continue;
             const auto [at, inserted] = owner.emplace(name, plist);
-            if (!inserted && at->second != plist) {
+            if (!inserted && at->second != plist && !isOwnFrame(name, at->second, plist)) {
                 return main_.fail("the frame " + name + " is in both " + at->second + " and " + plist);
             }
         }

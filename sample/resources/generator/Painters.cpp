@@ -374,6 +374,39 @@ bool emblem(Canvas& c, const Picture& p, std::string&) {
     return true;
 }
 
+/// A prize wheel: a gold rim around a pale face of alternating segments. Every part is light, for the prizes that
+/// fly over it carry dark captions, and the prize icons that stand on it read best on a pale ground.
+bool wheel(Canvas& c, const Picture& p, std::string&) {
+    const Words words(p, palette::vermilion);
+    const int segments = std::max(2, std::atoi(words.at(0).c_str()));
+    cairo_t* cr = c.cr();
+    const double cx = W(c) / 2;
+    const double cy = H(c) / 2;
+    const double r = std::min(W(c), H(c)) / 2 - 2;
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    fillVertical(cr, cy - r, cy + r, gold.lighter(0.6), gold.lighter(0.4));
+    setColour(cr, ink);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    const double face = r * 0.9;
+    for (int i = 0; i < segments; ++i) {
+        const double a0 = -M_PI / 2 + i * 2 * M_PI / segments;
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, face, a0, a0 + 2 * M_PI / segments);
+        cairo_close_path(cr);
+        setColour(cr, i % 2 == 0 ? palette::parchment.lighter(0.3) : words.tone.lighter(0.76));
+        cairo_fill_preserve(cr);
+        setColour(cr, words.tone.alpha(0.5));
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
+    cairo_arc(cr, cx, cy, face, 0, 2 * M_PI);
+    setColour(cr, words.tone);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    return true;
+}
+
 bool badge(Canvas& c, const Picture& p, std::string&) {
     const Words words(p, palette::vermilion);
     cairo_t* cr = c.cr();
@@ -908,7 +941,7 @@ const std::map<std::string, Painter>& painters() {
         {"hudpanel", plain<hudPanel>()}, {"landscape", plain<paintLandscape>()},
         {"portrait", portraitFrame},     {"card", card},
         {"tile", plain<tile>()},         {"cardback", plain<cardBack>()},
-        {"figure", plain<figure>()},
+        {"figure", plain<figure>()},     {"wheel", plain<wheel>()},
     };
     return kPainters;
 }

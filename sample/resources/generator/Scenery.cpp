@@ -758,14 +758,19 @@ bool paintEffect(Canvas& c, const Effect& effect, int index, std::string& error)
             softDisc(cr, cx + std::cos(a) * r, cy + std::sin(a) * r, r * 0.28, Colour{1, 0.95, 0.7, 0.95});
         }
     } else if (kind == "levelup") {
-        softDisc(cr, w / 2, h * 0.55, w * 0.45, gold.alpha(0.6 * (1 - t * 0.6)));
-        burst(cr, w / 2, h * 0.55, w * 0.48 * (0.4 + t * 0.6), 14, t * 0.8, Colour{1, 0.9, 0.5, 0.55 * (1 - t * 0.5)});
+        // The light keeps within three tenths of the picture's width of a heart a little below its middle, and the
+        // words stay there: the screens play it over a gauge, under the lines that say what the level gives, which
+        // must still read through it.
+        const double reach = w * 0.3;
+        const double heart = h * 0.62;
+        softDisc(cr, w / 2, heart, reach, gold.alpha(0.6 * (1 - t * 0.6)));
+        burst(cr, w / 2, heart, reach * (0.4 + t * 0.6), 14, t * 0.8, Colour{1, 0.9, 0.5, 0.55 * (1 - t * 0.5)});
         TextStyle style;
-        style.size = h * 0.2;
+        style.size = h * 0.16;
         style.fill = gold.lighter(0.35);
         style.outline = 3;
         style.outlineColour = palette::vermilion.darker(0.3);
-        drawText(cr, "LEVEL UP", style, w / 2, h * (0.6 - 0.25 * t), w * 0.95, h * 0.22);
+        drawText(cr, "LEVEL UP", style, w / 2, heart + h * 0.02 * (1 - t), reach * 2, h * 0.18);
     } else if (kind == "smoke") {
         Random random("smoke");
         for (int i = 0; i < 10; ++i) {
