@@ -109,6 +109,11 @@ constexpr Unjudged kUnjudged[] = {
      "exit menu over the labels): the frame's veil comes to 0.1 to 0.15 only over a near-black backdrop, which would "
      "lie under the top right of every pop-up"},
     {"44-inn", "2/3", "the count beside the gold guests' caption, on the same panel and ground"},
+    {"06-heroes", "Ferryman Lu",
+     "the picked hero's name takes its grade's colour on the hero screen's own name plate: the lime (96, 255, 0) of "
+     "the second grade needs a ground below luminance 0.213, the blue (0, 24, 255) of the third, written in its "
+     "place when Monk Kong of the same line-up is picked, needs one above 0.336; the plate stays pale (0.80), which "
+     "carries the black, blue and purple of the first, third and fourth grades"},
     {"50-zhanli", "WangGang", kGradeOnPowerList},
     {"50-zhanli", "Ferryman Lu", kGradeOnPowerList},
     {"50-zhanli", "18", kRatingOnPaper},

@@ -878,8 +878,33 @@ bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string&
     const bool chosen = p.state == "off";
     const double w = W(c);
     const double h = H(c);
+    // "stage=N": the figure stands smaller on a lamplit stage under a valance N pixels deep. Its tones are mid ones,
+    // which black lines and yellow headings written across the card both read on.
+    const std::string stage = look.get("stage", "");
+    const double valance = stage.empty() ? 0 : std::clamp(std::atof(stage.c_str()), 0.0, h / 2);
     roundedRect(cr, 4, 4, w - 8, h - 8, 12);
-    if (chosen) {
+    if (!stage.empty()) {
+        cairo_pattern_t* lamp = cairo_pattern_create_radial(w / 2, h * 0.55, 10, w / 2, h * 0.55, h * 0.6);
+        cairo_pattern_add_color_stop_rgb(lamp, 0, 0.60, 0.48, 0.36);
+        cairo_pattern_add_color_stop_rgb(lamp, 1, 0.54, 0.43, 0.33);
+        cairo_set_source(cr, lamp);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(lamp);
+        Saved saved(cr);
+        cairo_clip(cr);
+        cairo_rectangle(cr, 0, 0, w, valance);
+        fillVertical(cr, 0, valance, {0.40, 0.08, 0.08}, {0.50, 0.12, 0.10});
+        cairo_new_path(cr);
+        for (double x = 0; x < w; x += 30) {  // the valance's folds
+            cairo_rectangle(cr, x + 14, 0, 3, valance);
+            setColour(cr, {0.30, 0.05, 0.05});
+            cairo_fill(cr);
+        }
+        cairo_rectangle(cr, 0, valance - 4, w, 4);
+        setColour(cr, gold.darker(0.15));
+        cairo_fill(cr);
+        roundedRect(cr, 4, 4, w - 8, h - 8, 12);
+    } else if (chosen) {
         cairo_pattern_t* light = cairo_pattern_create_radial(w / 2, h * 0.45, 10, w / 2, h * 0.5, h * 0.6);
         cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.93, 0.72, 0.95);
         cairo_pattern_add_color_stop_rgba(light, 1, costume.robe.r, costume.robe.g, costume.robe.b, 0.55);
@@ -893,7 +918,8 @@ bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string&
         Saved saved(cr);
         cairo_clip_preserve(cr);
         cairo_translate(cr, w / 2 - (chosen ? 0 : 8), h - 10);
-        drawFigure(cr, costume, chosen ? Motion::Fight : Motion::Stand, 0.2, chosen ? 2.55 : 2.45);
+        const double unit = stage.empty() ? (chosen ? 2.55 : 2.45) : 2.2;
+        drawFigure(cr, costume, chosen ? Motion::Fight : Motion::Stand, 0.2, unit);
     }
     setColour(cr, chosen ? gold : palette::slate);
     cairo_set_line_width(cr, chosen ? 5 : 3);

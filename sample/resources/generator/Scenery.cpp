@@ -521,6 +521,23 @@ void dungeonPicture(cairo_t* cr, double w, double h, bool lit) {
     cairo_new_path(cr);
 }
 
+/// A beam of dark stone across the top `h` pixels, its blocks jointed and its upper edge rimmed in gold.
+void lintelBeam(cairo_t* cr, double w, double h) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    fillVertical(cr, 0, h, {0.12, 0.11, 0.14}, {0.16, 0.14, 0.18});
+    cairo_new_path(cr);
+    setColour(cr, {0.07, 0.06, 0.08});
+    for (double x = w / 6; x < w - 1; x += w / 6) {
+        cairo_rectangle(cr, x, 2, 1.5, h - 2);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, 0, h - 1.5, w, 1.5);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, 0, w, 2);
+    setColour(cr, gold.darker(0.3));
+    cairo_fill(cr);
+}
+
 void createPicture(cairo_t* cr, double w, double h) {
     Random random("create");
     cairo_rectangle(cr, 0, 0, w, h);
@@ -625,7 +642,14 @@ bool paintScenery(Canvas& c, const Picture& p, std::string& error) {
     } else if (style == "estate") {
         estatePicture(cr, w, h);
     } else if (style == "dungeon") {
-        dungeonPicture(cr, w, h, p.word(1) == "lit");
+        // "lintel N": a stone beam over the top N pixels, where a screen writes a light title above the vault.
+        const double lintel = p.word(2) == "lintel" ? std::clamp(std::atof(p.word(3).c_str()), 0.0, h) : 0;
+        {
+            Saved saved(cr);
+            cairo_translate(cr, 0, lintel);
+            dungeonPicture(cr, w, h - lintel, p.word(1) == "lit");
+        }
+        if (lintel > 0) lintelBeam(cr, w, lintel);
     } else if (style == "garden") {
         gardenPicture(cr, w, h);
     } else if (style == "create") {
