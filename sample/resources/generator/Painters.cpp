@@ -21,16 +21,18 @@ using palette::gold;
 using palette::ink;
 using palette::parchment;
 
-/// The words of a picture without a leading "@tone", and the tone.
+/// The words of a picture without its "@tone", and the tone. The tone may stand anywhere among the words ("panel
+/// dark @indigo" and "panel @indigo dark" are one picture); the others keep their order.
 struct Words {
     Colour tone;
     std::vector<std::string> rest;
 
     Words(const Picture& picture, Colour fallback) : tone(fallback) {
         rest = picture.words;
-        if (!rest.empty() && rest.front().starts_with('@')) {
-            tone = toneNamed(rest.front(), fallback);
-            rest.erase(rest.begin());
+        const auto named = std::ranges::find_if(rest, [](const std::string& word) { return word.starts_with('@'); });
+        if (named != rest.end()) {
+            tone = toneNamed(*named, fallback);
+            rest.erase(named);
         }
     }
     std::string at(std::size_t i) const { return i < rest.size() ? rest[i] : ""; }
