@@ -187,6 +187,8 @@ void GameScene::lockMouse(bool lock, bool hideDisplay) {
         display->setTouchEnabled(!lock);
         if (hideDisplay) display->setVisible(!lock);
     }
+    // The reward panel stands over the town at the talk's height: a talk that hides the display holds it back too.
+    if (DropViewLayer* panel = dialogs().getLayer(); panel != nullptr && hideDisplay) panel->holdBack(lock);
 }
 
 void GameScene::runTo(const Row& story) {

@@ -109,7 +109,11 @@ void DropViewLayer::fill(const Kind& kind, std::string_view id) {
     if (!row) return;  // before anything changes: an unknown id leaves the last reward shown
 
     type_ = kind.opens;
-    setVisible(true);
+    if (held_) {
+        shownBeforeHold_ = true;
+    } else {
+        setVisible(true);
+    }
     iconHolder_->removeAllChildren();
     const std::string icon = engine::concat(kind.iconFolder, row.text(kind.iconColumn), ".png");
     if (auto sprite = engine::Sprite::createWithFile(data.findResPath(icon))) iconHolder_->addChild(std::move(sprite));
@@ -129,6 +133,17 @@ void DropViewLayer::menuFindCallback() {
         pushScreen(ScreenId::Master);
     }
     setVisible(false);
+}
+
+void DropViewLayer::holdBack(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (held) {
+        shownBeforeHold_ = isVisible();
+        setVisible(false);
+    } else {
+        setVisible(shownBeforeHold_);
+    }
 }
 
 }  // namespace rpg

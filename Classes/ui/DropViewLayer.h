@@ -13,7 +13,9 @@ class Label;
 
 namespace rpg {
 
-/// Hidden until the first add; each add replaces what it showed. An id that its table lacks changes nothing.
+/// Hidden until the first add; each add replaces what it showed. An id that its table lacks changes nothing. While a
+/// story talk holds the town the panel is held back, so that it stands neither over the speaker's portrait nor under
+/// the player's taps; it shows again, with whatever came meanwhile, once the talk lets the town go.
 class DropViewLayer final : public engine::Layer {
 public:
     /// What the look button opens.
@@ -31,6 +33,10 @@ public:
 
     void menuFindCallback();
 
+    /// Hides the panel while `held`, and gives it back as it would otherwise stand once not.
+    void holdBack(bool held);
+    bool isHeldBack() const { return held_; }
+
     Opens getType() const { return type_; }
     const engine::Label* getCaption() const { return caption_; }
     const engine::Label* getNameLabel() const { return name_; }
@@ -46,6 +52,8 @@ private:
     engine::Label* name_ = nullptr;
     engine::Node* iconHolder_ = nullptr;
     Opens type_ = Nothing;
+    bool held_ = false;
+    bool shownBeforeHold_ = false;
 };
 
 }  // namespace rpg

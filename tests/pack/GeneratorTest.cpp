@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include <gmock/gmock.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/base/Files.h"
+#include "engine/render/Image.h"
 #include "support/BuildTree.h"
 #include "support/PackContents.h"
 
@@ -83,6 +85,30 @@ TEST_F(PackGenerator, RemovesWhatAnEarlierPackHadAndThisOneLacks) {
     EXPECT_FALSE(fs::exists(out + "/old.png"));
     EXPECT_TRUE(engine::isReadableFile(out + "/new.png"));
     EXPECT_TRUE(support::PackContents(out).hasFile("config/text.txt"));
+}
+
+TEST_F(PackGenerator, TakesATonePaintedWhereverItStandsAmongThePicturesWords) {
+    const std::string out = (folder_ / "out").string();
+    const std::string art =
+        "files\n"
+        "toned.png 64x64 panel dark @indigo\n"
+        "first.png 64x64 panel @indigo dark\n"
+        "plain.png 64x64 panel dark\n"
+        "wheel.png 64x64 emblem o disc @gold\n"
+        "wheel-first.png 64x64 emblem @gold o disc\n"
+        "wheel-plain.png 64x64 emblem o disc\n";
+    const Finished run = pack(out + " --sources " + sources("t^1^One\n", art));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto pixels = [&](const std::string& name) {
+        const auto image = engine::loadImage(out + "/" + name);
+        return image ? image->pixels : decltype(image->pixels){};
+    };
+    for (const auto& [late, early, without] : {std::tuple{"toned.png", "first.png", "plain.png"},
+                                               std::tuple{"wheel.png", "wheel-first.png", "wheel-plain.png"}}) {
+        ASSERT_FALSE(pixels(late).empty()) << late;
+        EXPECT_TRUE(pixels(late) == pixels(early)) << late << " is drawn otherwise than " << early;
+        EXPECT_TRUE(pixels(late) != pixels(without)) << late << " ignores its tone";
+    }
 }
 
 TEST_F(PackGenerator, RefusesBadArgumentsAndBadSourcesWithOneLine) {

@@ -110,6 +110,8 @@ TEST(PackTables, TextsReadWellWhereTheGameJoinsThemToNumbersAndNames) {
 TEST(PackTables, JoinedTextsReadAsEnglishWithAndWithoutTheirNumbers) {
     const auto text = load("text");
     auto said = [&](int id) { return text.find(std::to_string(id)).text("content"); };
+    // The pavilion writes the silver of the girl's next level straight after its price caption, as the cell holds it.
+    const std::string nextPrice = load("param").find("9121").text("param_8");
     using Piece = std::variant<int, std::string_view>;
     const std::vector<std::vector<Piece>> joins = {
         {40051, 40020},                                      // the shop's row of silver
@@ -124,6 +126,9 @@ TEST(PackTables, JoinedTextsReadAsEnglishWithAndWithoutTheirNumbers) {
         {"Hu", 40364, "3", 40366, ",", 40365, "20", 40357},  // a streak's notice with its bonus
         {"Hu", 40364, "3", 40366, ",", 40365, 40357},        // and without one
         {40261, 40061, 42080},                               // the lottery's first place
+        {40261, 40062, 40262},                               // the tower's second floor
+        {40261, 40061, 40263},                               // and the guard of its first
+        {40029, nextPrice},                                  // the pavilion's price of the next level
         {40368, "1", 42050},                                 // its free spins
         {40371, "12", 42050},                                // a player's draws
         {42049, "1", 42050},                                 // the sign-ins
@@ -151,6 +156,10 @@ TEST(PackTables, JoinedTextsReadAsEnglishWithAndWithoutTheirNumbers) {
             EXPECT_FALSE(before == ':' && after != ' ') << '"' << line << '"';
         }
         EXPECT_EQ(shown.find("1 times"), std::string::npos) << '"' << line << '"';
+        // "No." stands before a figure, never before a number's word.
+        for (auto at = shown.find("No. "); at != std::string::npos; at = shown.find("No. ", at + 1))
+            EXPECT_TRUE(at + 4 < shown.size() && std::isdigit(static_cast<unsigned char>(shown[at + 4])) != 0)
+                << '"' << line << '"';
         EXPECT_EQ(shown.find("Floor"), std::string::npos) << '"' << line << "\" ranks players by floors";
     }
     // The mount's hint names what a mount's upgrade costs: the great hall's wood, stone and iron.

@@ -45,14 +45,14 @@ TEST_F(Pavilion, TheGirlWorksPerformsAndIsRaised) {
     EXPECT_TRUE(screen->panel(Page::Upgrade)->isVisible());
     EXPECT_FALSE(screen->panel(Page::Work)->isVisible());
     // The first girl of the pack, 9121: three works and three performances a day; her next level 9122 has four of
-    // each, needs level 35 and costs 5000.
+    // each, needs level 35 and costs 5000, which the pack's cell writes with the blank it needs after the caption.
     EXPECT_EQ(screen->figureLayer()->getChildren().size(), 1u);
     EXPECT_EQ(screen->nextFigureLayer()->getChildren().size(), 1u);
     EXPECT_EQ(textsOf(*screen->limitLayer()),
               (std::vector<std::string>{line(40181, "3", 40182), line(40181, "3", 40183)}));
     EXPECT_EQ(textsOf(*screen->nextLayer()),
               (std::vector<std::string>{line(40181, "4", 40182), line(40181, "4", 40183), line(40205, "35", 40026),
-                                        text(40029) + "5000"}));
+                                        text(40029) + " 5000"}));
     EXPECT_TRUE(screen->upButton()->isVisible());
 
     // Work: a reward, one work fewer, and a rest of 600 s that counts down.

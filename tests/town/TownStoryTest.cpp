@@ -8,6 +8,8 @@
 #include "battle/PKFinalLayer.h"
 #include "core/DuelReport.h"
 #include "engine/widgets/MenuItem.h"
+#include "ui/DialogManager.h"
+#include "ui/DropViewLayer.h"
 #include "ui/GuideView.h"
 
 namespace rpg::towntest {
@@ -34,6 +36,11 @@ protected:
                 {frame.name, {static_cast<float>(frame.width), static_cast<float>(frame.height)}, frame.color});
         writeSheet(folder, "ui/pk.plist", battle);
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile(folder.file("ui/pk.plist"));
+        writeSheet(folder, "ui/drop.plist",
+                   {{"drop_bg.png", {110, 66}, {60, 50, 90, 255}},
+                    {"btn_look_normal.png", {96, 44}, {50, 70, 160, 255}},
+                    {"btn_look_over.png", {96, 44}, {30, 40, 110, 255}}});
+        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(folder.file("ui/drop.plist"));
         enterTown("30004", 60);
         view = GuideView::getInstance();
         ASSERT_NE(view, nullptr);
@@ -158,6 +165,50 @@ TEST_F(TownStory, TwoWinsAwayLeaveTheMarkerAndAFreeTownNotAnEmptyFrame) {
     hero->stop();
     tap(800, 100);
     EXPECT_TRUE(hero->isMoving());
+}
+
+TEST_F(TownStory, TheRewardPanelGivesWayToATalkAndComesBackWithWhatCameMeanwhile) {
+    DropViewLayer* panel = dialogs().getLayer();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->getParent(), scene.get());
+    panel->addHero("1001");
+    ASSERT_TRUE(panel->isVisible());
+    const engine::MenuItem* look = findButton(*panel);
+    ASSERT_NE(look, nullptr);
+    const engine::Rect box = look->boundingBox();
+    const engine::Point lookAt = look->getParent()->convertToWorldSpace({box.midX(), box.midY()});
+
+    // A line that begins while the panel shows: the panel goes with the display, and a reward in the talk keeps it
+    // away until the talk is over.
+    leaveTown();
+    winDuel();
+    backToTown();
+    wait(0.5f);
+    expectTalkShownAndLocked();
+    EXPECT_FALSE(panel->isVisible()) << "the panel would stand over the speaker's portrait";
+    panel->addHero("1001");
+    EXPECT_FALSE(panel->isVisible());
+
+    // A tap where its look button was leaves the talk, and the panel is back once the frame is out.
+    tap(lookAt.x, lookAt.y);
+    EXPECT_EQ(bodiesOf("StoryService.playStory").size(), 1u);
+    wait(0.5f);
+    expectTownFree();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->getType(), DropViewLayer::HeroScreen);
+
+    // A panel closed before the talk (as its look button closes it) stays closed after it.
+    answerPlay();
+    panel->setVisible(false);
+    leaveTown();
+    winDuel();
+    backToTown();
+    wait(0.5f);
+    expectTalkShownAndLocked();
+    tap(800, 100);
+    wait(0.5f);
+    expectTownFree();
+    EXPECT_FALSE(panel->isVisible());
 }
 
 }  // namespace

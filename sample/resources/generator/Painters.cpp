@@ -21,16 +21,18 @@ using palette::gold;
 using palette::ink;
 using palette::parchment;
 
-/// The words of a picture without a leading "@tone", and the tone.
+/// The words of a picture without its "@tone", and the tone. The tone may stand anywhere among the words ("panel
+/// dark @indigo" and "panel @indigo dark" are one picture); the others keep their order.
 struct Words {
     Colour tone;
     std::vector<std::string> rest;
 
     Words(const Picture& picture, Colour fallback) : tone(fallback) {
         rest = picture.words;
-        if (!rest.empty() && rest.front().starts_with('@')) {
-            tone = toneNamed(rest.front(), fallback);
-            rest.erase(rest.begin());
+        const auto named = std::ranges::find_if(rest, [](const std::string& word) { return word.starts_with('@'); });
+        if (named != rest.end()) {
+            tone = toneNamed(*named, fallback);
+            rest.erase(named);
         }
     }
     std::string at(std::size_t i) const { return i < rest.size() ? rest[i] : ""; }
@@ -825,9 +827,10 @@ bool dialogHalf(Canvas& c, const Picture& p, std::string&) {
 }
 
 /// A framed portrait of the old master who gives the tips: parchment ground, a figure's head and shoulders.
-void bust(cairo_t* cr, const Costume& costume, double w, double h, double unit) {
+/// Head and shoulders of a person standing at `across` of the width `w` (a half: in the middle).
+void bust(cairo_t* cr, const Costume& costume, double w, double h, double unit, double across = 0.5) {
     Saved saved(cr);
-    cairo_translate(cr, w / 2 - 8 * unit, h + 92 * unit);
+    cairo_translate(cr, w * across - 8 * unit, h + 92 * unit);
     drawFigure(cr, costume, Motion::Stand, 0, unit);
 }
 
@@ -842,16 +845,19 @@ const Costume& costumeFor(const PaintContext& context, const std::string& id, st
     return found->second;
 }
 
+/// A person's head and shoulders on a framed card: a model id, then "aside" to stand the person at the card's right,
+/// leaving its left part plain for words that a screen writes across the card.
 bool portraitFrame(Canvas& c, const Picture& p, const PaintContext& context, std::string& error) {
     cairo_t* cr = c.cr();
     const Costume& costume = costumeFor(context, p.word(0, "40000"), error);
     if (!error.empty()) return false;
+    const bool aside = p.word(1, "") == "aside";
     roundedRect(cr, 3, 3, W(c) - 6, H(c) - 6, 10);
     fillVertical(cr, 0, H(c), parchment, palette::parchmentDeep);
     {
         Saved saved(cr);
         cairo_clip_preserve(cr);
-        bust(cr, costume, W(c), H(c), H(c) / 62);
+        bust(cr, costume, W(c), H(c), H(c) / 62, aside ? 0.8 : 0.5);
     }
     setColour(cr, palette::wood);
     cairo_set_line_width(cr, 5);
