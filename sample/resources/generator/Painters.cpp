@@ -845,15 +845,19 @@ const Costume& costumeFor(const PaintContext& context, const std::string& id, st
     return found->second;
 }
 
-/// A person's head and shoulders on a framed card: a model id, then "aside" to stand the person at the card's right,
-/// leaving its left part plain for words that a screen writes across the card.
+/// A person's head and shoulders on a framed card: a model id, then "aside" to stand the person at the card's right on
+/// a dark ground, leaving its left part plain for the light words that a screen writes across the card.
 bool portraitFrame(Canvas& c, const Picture& p, const PaintContext& context, std::string& error) {
     cairo_t* cr = c.cr();
     const Costume& costume = costumeFor(context, p.word(0, "40000"), error);
     if (!error.empty()) return false;
     const bool aside = p.word(1, "") == "aside";
     roundedRect(cr, 3, 3, W(c) - 6, H(c) - 6, 10);
-    fillVertical(cr, 0, H(c), parchment, palette::parchmentDeep);
+    if (aside) {
+        fillVertical(cr, 0, H(c), palette::slate, palette::inkSoft);
+    } else {
+        fillVertical(cr, 0, H(c), parchment, palette::parchmentDeep);
+    }
     {
         Saved saved(cr);
         cairo_clip_preserve(cr);
