@@ -164,6 +164,18 @@ TEST(PackPictures, FramesLeaveTheRoomThatScreensLayOnThem) {
         }
         EXPECT_EQ(opaque, 0) << "menu_bg.png covers the feature menu's last entry";
     }
+    // The talk box's portrait: the speaker's name begins 165 pixels right of the portrait's corner and the portrait is
+    // drawn over it, so nothing of the portrait may stand there.
+    {
+        const auto image = picture("npc_bg.png");
+        ASSERT_TRUE(image);
+        constexpr int kNameStarts = 402 - 237;
+        int opaque = 0;
+        for (int y = 0; y < image->height; ++y) {
+            for (int x = kNameStarts; x < image->width; ++x) opaque += at(*image, x, y)[3] > 0;
+        }
+        EXPECT_EQ(opaque, 0) << "npc_bg.png covers the first letters of the speaker's name";
+    }
     // The online-reward button: its countdown stands ten pixels above the button's foot, where nothing but an even
     // band may be drawn.
     {
