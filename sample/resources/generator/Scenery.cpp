@@ -463,7 +463,7 @@ void estatePicture(cairo_t* cr, double w, double h) {
 /// The gate's yard, where its keeper plays the visitor hand against hand: a walled court under an open sky, the
 /// gateway behind the two hands, and flagstones in front where the sign buttons lie in their see-through frame.
 void gatePicture(cairo_t* cr, double w, double h) {
-    Theme theme = themeNamed("capital");
+    const Theme theme = themeNamed("capital");
     const double wallFoot = h * 0.56;
     cairo_rectangle(cr, 0, 0, w, wallFoot);
     fillVertical(cr, 0, wallFoot, {0.58, 0.72, 0.86}, {0.93, 0.88, 0.76});
