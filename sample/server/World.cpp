@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <set>
 
 #include <sys/random.h>
 
@@ -30,6 +31,7 @@ constexpr int kRivals = 8;
 constexpr std::int64_t kStaminaSeconds = 300;  // a point of stamina comes back in this time
 constexpr std::int64_t kStaminaLimit = 100;    // up to this much
 constexpr int kFirstGear = 1, kLastGear = 3;   // item types that a hero wears: weapon, armour, trinket
+constexpr int kOpenedKind = 99;                // the item type that the bag opens for what it gives
 constexpr int kSecondStoryAbove = 51;          // the level above which the client reads the second story table
 constexpr const char* kFallbackNames[] = {"Lin", "Yue", "Chen", "Feng", "Bai", "Qing", "Mo", "Han"};
 
@@ -175,8 +177,12 @@ void World::createRole(Player& player, std::string mid, std::string name) {
         }
         equip(player);
     }
-    // A role that starts past level 40 has kept its hall busy: its stores pay for a few upgrades of its mount.
-    if (level > kStoresAbove) player.wood = player.stone = player.hallIron = kStoresPerLevel * level;
+    // A role that starts past level 40 has kept its hall busy: its stores pay for a few upgrades of its mount. It has
+    // been on the road too, and its bag shows it.
+    if (level > kStoresAbove) {
+        player.wood = player.stone = player.hallIron = kStoresPerLevel * level;
+        fillBag(player);
+    }
     player.onlineStep = 1;
     player.onlineReadyAt = now() + onlineWait(1);
 
@@ -214,6 +220,20 @@ void World::equip(Player& player) {
         for (std::size_t i = 0; i < stones.size() && i < 3; ++i) player.stones.emplace_back(stones[i]);
     }
     if (player.level >= 10 && !tables_.car.ids().empty()) player.car = std::string(tables_.car.ids().front());
+}
+
+void World::fillBag(Player& player) {
+    // The spare pieces of gear that the role has come by, of the kinds and levels that it could wear, and one of each
+    // item that is opened rather than worn.
+    std::set<std::string, std::less<>> worn;
+    for (const Item& item : player.items) worn.insert(item.mid);
+    for (const std::string_view id : tables_.matter.ids()) {
+        const rpg::Row item = tables_.matter.find(id);
+        const int type = item.integer("type");
+        const bool gear = type >= kFirstGear && type <= kLastGear && item.integer("level") <= player.level;
+        if ((gear && !worn.contains(id)) || type == kOpenedKind)
+            player.items.push_back({player.newId(), std::string(id), ""});
+    }
 }
 
 std::string World::randomName(bool female) {

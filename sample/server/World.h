@@ -94,6 +94,7 @@ public:
 private:
     Player& add(Player player);
     void equip(Player& player);
+    void fillBag(Player& player);
     void makeRivals();
     std::string randomName(bool female);
 

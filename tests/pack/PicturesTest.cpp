@@ -164,6 +164,34 @@ TEST(PackPictures, FramesLeaveTheRoomThatScreensLayOnThem) {
         }
         EXPECT_EQ(opaque, 0) << "menu_bg.png covers the feature menu's last entry";
     }
+    // The talk box's portrait: the speaker's name begins 165 pixels right of the portrait's corner and the portrait is
+    // drawn over it, so nothing of the portrait may stand there.
+    {
+        const auto image = picture("npc_bg.png");
+        ASSERT_TRUE(image);
+        constexpr int kNameStarts = 402 - 237;
+        int opaque = 0;
+        for (int y = 0; y < image->height; ++y) {
+            for (int x = kNameStarts; x < image->width; ++x) opaque += at(*image, x, y)[3] > 0;
+        }
+        EXPECT_EQ(opaque, 0) << "npc_bg.png covers the first letters of the speaker's name";
+    }
+    // The masters' skill titles: each stands centred 12 pixels left of the middle of the closed book that it names
+    // (x 860 to 1004, its border the outer 4), so its lettering must keep within the book's border.
+    for (const char* skill : {"5301", "5311", "5321", "5331", "5341", "5351", "5361", "5371", "5381", "5391", "5401"}) {
+        const std::string name = std::string("skill/name/") + skill + ".png";
+        const auto image = picture(name);
+        ASSERT_TRUE(image) << name;
+        constexpr double kTitleCentre = 920, kBookLeft = 860 + 4, kBookRight = 1004 - 4;
+        int outside = 0;
+        for (int y = 0; y < image->height; ++y) {
+            for (int x = 0; x < image->width; ++x) {
+                const double screenX = kTitleCentre - image->width / 2.0 + x;
+                outside += at(*image, x, y)[3] > 0 && (screenX < kBookLeft || screenX >= kBookRight);
+            }
+        }
+        EXPECT_EQ(outside, 0) << name << " runs past the book it stands on";
+    }
     // The online-reward button: its countdown stands ten pixels above the button's foot, where nothing but an even
     // band may be drawn.
     {

@@ -44,6 +44,29 @@ TEST(PackWorld, ThePillsAreUsedFromTheBagAndGiveWhatTheySay) {
     }
 }
 
+TEST(PackWorld, AVeteransBagHoldsSpareGearAndThingsToUse) {
+    // A new role's bag is empty, and so is one of level 30 (which wears all that it has); one that starts at level 60
+    // has been on the road, and its bag shows it.
+    for (const int level : {1, 30, 60}) {
+        SCOPED_TRACE(level);
+        server::Settings settings;
+        settings.startLevel = level;
+        Served served(settings, packRoot());
+        const Role role = served.newRole("phone-1", "Hero");
+        const rpg::ConfigTable& items = served.game().world().tables().matter;
+        int gear = 0, usable = 0;
+        const auto info = served.call(role, "RepairService.getRepairInfo", role.uid);
+        for (const auto& item : info["matters"].GetArray()) {
+            if (text(item, "position") != "0") continue;
+            const int type = items.find(text(item, "mid")).integer("type");
+            gear += type >= 1 && type <= 3;
+            usable += type == rpg::PackageLayer::kUsableKind;
+        }
+        EXPECT_EQ(gear > 0, level == 60);
+        EXPECT_EQ(usable > 0, level == 60);
+    }
+}
+
 TEST(PackWorld, RivalsHelpersHaveNamesOfTheirOwnAndTheTowersBannerNamesItsFoe) {
     server::Settings veteran;
     veteran.startLevel = 60;

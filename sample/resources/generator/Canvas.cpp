@@ -184,6 +184,20 @@ void drawText(cairo_t* cr, std::string_view text, const TextStyle& style, double
 void drawEmblem(cairo_t* cr, std::string_view glyph, double cx, double cy, double size) {
     if (glyph.empty()) return;
     Saved saved(cr);
+    // A paging arrow is a plain dark wedge filling the button: the picture font's own arrow is a small boxed sign
+    // that reads as a dot on a button of thirty pixels.
+    if (glyph == "\u25b6") {
+        cairo_move_to(cr, cx - size * 0.36, cy - size * 0.48);
+        cairo_line_to(cr, cx + size * 0.5, cy);
+        cairo_line_to(cr, cx - size * 0.36, cy + size * 0.48);
+        cairo_close_path(cr);
+        setColour(cr, palette::ink);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke_preserve(cr);
+        cairo_fill(cr);
+        return;
+    }
     PangoLayout* layout = layoutFor(cr, glyph, kEmblemFace, size, false);
     PangoRectangle ink;
     PangoRectangle logical;

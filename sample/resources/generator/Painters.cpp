@@ -514,6 +514,25 @@ bool glow(Canvas& c, const Picture& p, std::string&) {
     const Colour tone = colourNamed(p.word(0, "gold")).value_or(gold);
     cairo_t* cr = c.cr();
     const double r = std::min(W(c), H(c)) / 2;
+    // A gauge's fill: a solid band round the rim, which a round progress reveals as an arc that reads at a glance.
+    if (p.word(1) == "ring") {
+        const double inner = r * 0.7, outer = r - 2;
+        cairo_arc(cr, W(c) / 2, H(c) / 2, outer, 0, 2 * M_PI);
+        cairo_new_sub_path(cr);
+        cairo_arc_negative(cr, W(c) / 2, H(c) / 2, inner, 2 * M_PI, 0);
+        cairo_pattern_t* band = cairo_pattern_create_radial(W(c) / 2, H(c) / 2, inner, W(c) / 2, H(c) / 2, outer);
+        cairo_pattern_add_color_stop_rgba(band, 0, tone.r * 0.8, tone.g * 0.8, tone.b * 0.8, 1);
+        cairo_pattern_add_color_stop_rgba(band, 0.5, std::min(1.0, tone.r * 1.15), std::min(1.0, tone.g * 1.15),
+                                          std::min(1.0, tone.b * 1.15), 1);
+        cairo_pattern_add_color_stop_rgba(band, 1, tone.r * 0.8, tone.g * 0.8, tone.b * 0.8, 1);
+        cairo_set_source(cr, band);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(band);
+        setColour(cr, ink);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        return true;
+    }
     cairo_pattern_t* soft = cairo_pattern_create_radial(W(c) / 2, H(c) / 2, 0, W(c) / 2, H(c) / 2, r);
     cairo_pattern_add_color_stop_rgba(soft, 0, tone.r, tone.g, tone.b, 0.0);
     cairo_pattern_add_color_stop_rgba(soft, 0.55, tone.r, tone.g, tone.b, 0.5);

@@ -460,6 +460,90 @@ void estatePicture(cairo_t* cr, double w, double h) {
     }
 }
 
+/// The gate's yard, where its keeper plays the visitor hand against hand: a walled court under an open sky, the
+/// gateway behind the two hands, and flagstones in front where the sign buttons lie in their see-through frame.
+void gatePicture(cairo_t* cr, double w, double h) {
+    const Theme theme = themeNamed("capital");
+    const double wallFoot = h * 0.56;
+    cairo_rectangle(cr, 0, 0, w, wallFoot);
+    fillVertical(cr, 0, wallFoot, {0.58, 0.72, 0.86}, {0.93, 0.88, 0.76});
+    cairo_new_path(cr);
+    Random random("gate yard");
+    const Ridge ridge(random, w, 30);
+    ridgePath(cr, ridge, w, h * 0.30, wallFoot);
+    setColour(cr, Colour{0.62, 0.66, 0.72}.alpha(0.8));
+    cairo_fill(cr);
+    // The court's wall, plaster under a tiled coping, from edge to edge.
+    const double wallTop = h * 0.36;
+    cairo_rectangle(cr, 0, wallTop, w, wallFoot - wallTop);
+    setColour(cr, theme.wall.mix(parchment, 0.35));
+    cairo_fill_preserve(cr);
+    setColour(cr, ink);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 0, wallTop - 12, w, 14);
+    fillVertical(cr, wallTop - 12, wallTop + 2, theme.roof.lighter(0.15), theme.roof.darker(0.3));
+    setColour(cr, ink);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    // The gateway: a roofed hall across the middle with its two leaves shut, and lanterns on either side.
+    const double gateLeft = w * 0.5 - 190, gateWidth = 380;
+    building(cr, theme, gateLeft, wallFoot, gateWidth, h * 0.48, 1);
+    const double doorTop = wallFoot - h * 0.24;
+    for (const double door : {w * 0.5 - 64, w * 0.5}) {
+        cairo_rectangle(cr, door, doorTop, 64, wallFoot - doorTop);
+        setColour(cr, palette::vermilion.darker(0.25));
+        cairo_fill_preserve(cr);
+        setColour(cr, ink);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        for (int row = 0; row < 4; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                cairo_arc(cr, door + 14 + col * 18, doorTop + 16 + row * 22, 2.5, 0, 2 * M_PI);
+                setColour(cr, gold);
+                cairo_fill(cr);
+            }
+        }
+    }
+    for (const double x : {gateLeft - 30, gateLeft + gateWidth + 30}) {
+        cairo_move_to(cr, x, wallTop - 12);
+        cairo_line_to(cr, x, wallTop + 8);
+        setColour(cr, ink);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        cairo_save(cr);
+        cairo_translate(cr, x, wallTop + 24);
+        cairo_scale(cr, 12, 16);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        setColour(cr, palette::vermilion);
+        cairo_fill_preserve(cr);
+        setColour(cr, ink);
+        cairo_stroke(cr);
+    }
+    for (const double x : {70.0, w - 70}) tree(cr, theme, random, x, wallFoot + 6, 120);
+    // The flagstones, in rows that widen towards the viewer.
+    cairo_rectangle(cr, 0, wallFoot, w, h - wallFoot);
+    fillVertical(cr, wallFoot, h, {0.70, 0.66, 0.60}, {0.58, 0.54, 0.48});
+    cairo_new_path(cr);
+    setColour(cr, ink.alpha(0.22));
+    cairo_set_line_width(cr, 1.2);
+    double rowTop = wallFoot;
+    for (int row = 0; rowTop < h; ++row) {
+        const double rowHeight = 16 + row * 7;
+        cairo_move_to(cr, 0, rowTop);
+        cairo_line_to(cr, w, rowTop);
+        const double stone = 60 + row * 14;
+        for (double x = row % 2 == 0 ? 0 : stone / 2; x < w; x += stone) {
+            cairo_move_to(cr, x, rowTop);
+            cairo_line_to(cr, x, rowTop + rowHeight);
+        }
+        cairo_stroke(cr);
+        rowTop += rowHeight;
+    }
+    paperGrain(cr, static_cast<int>(w), static_cast<int>(h), "gate", 0.06);
+}
+
 /// The cultivation grounds: a lawn of a middle tone from edge to edge, since the cultivators sit anywhere on it, on
 /// which their yellow names and white hours read; a sandy path along the foot for the black page number; a pale
 /// banner behind the brown counters at the top; and the dark lacquer board behind the screen's see-through panel on
@@ -641,6 +725,8 @@ bool paintScenery(Canvas& c, const Picture& p, std::string& error) {
         mapPicture(cr, w, h);
     } else if (style == "estate") {
         estatePicture(cr, w, h);
+    } else if (style == "gate") {
+        gatePicture(cr, w, h);
     } else if (style == "dungeon") {
         // "lintel N": a stone beam over the top N pixels, where a screen writes a light title above the vault.
         const double lintel = p.word(2) == "lintel" ? std::clamp(std::atof(p.word(3).c_str()), 0.0, h) : 0;
