@@ -111,7 +111,9 @@ bool roundButton(Canvas& c, const Picture& p, std::string&) {
     setColour(cr, pressed ? gold.lighter(0.4) : gold);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    // A caption of "_" keeps the band clear: the screen lays a label of its own there (a countdown, say).
+    // A caption of "_" leaves the band to the screen, which writes a label of its own there (a countdown, say): the
+    // band becomes an opaque plate across the whole foot of the picture, since such a label may be wider than the
+    // disc and stand off its centre.
     const std::string caption = words.from(1);
     const double emblemSize = r * (caption.empty() ? 1.1 : 0.9);
     {
@@ -123,13 +125,20 @@ bool roundButton(Canvas& c, const Picture& p, std::string&) {
             cairo_paint_with_alpha(cr, 0.45);
         }
     }
-    if (!caption.empty()) {
+    if (caption == "_") {
+        constexpr double kPlate = 22;
+        roundedRect(cr, 1, H(c) - kPlate - 1, W(c) - 2, kPlate, 6);
+        setColour(cr, ink);
+        cairo_fill_preserve(cr);
+        setColour(cr, pressed ? gold.lighter(0.4) : gold);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    } else if (!caption.empty()) {
         const double band = std::max(12.0, r * 0.5);
         roundedRect(cr, cx - r * 0.95, cy + r * 0.42, r * 1.9, band, band / 2);
         setColour(cr, ink.alpha(0.78));
         cairo_fill(cr);
-        if (caption != "_")
-            drawText(cr, caption, captionStyle(p, band * 0.95), cx, cy + r * 0.42 + band / 2, r * 1.8, band * 0.78);
+        drawText(cr, caption, captionStyle(p, band * 0.95), cx, cy + r * 0.42 + band / 2, r * 1.8, band * 0.78);
     }
     return true;
 }
