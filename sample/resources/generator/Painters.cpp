@@ -291,9 +291,11 @@ bool frame(Canvas& c, const Picture& p, std::string&) {
 bool plaque(Canvas& c, const Picture& p, std::string&) {
     cairo_t* cr = c.cr();
     const bool pressed = p.state == "over";
-    const Colour woodTone = p.state == "off" ? palette::slate : palette::wood.mix(ink, pressed ? 0.35 : 0.1);
+    // Dark from top to foot: the estate and the world map write their names on it in a dusty pink (178, 158, 155),
+    // which keeps 3:1 only on a ground below luminance 0.087, its lightest row included.
+    const Colour woodTone = p.state == "off" ? palette::slate : palette::wood.mix(ink, pressed ? 0.5 : 0.3);
     roundedRect(cr, 2, 2, W(c) - 4, H(c) - 4, 6);
-    fillVertical(cr, 0, H(c), woodTone.lighter(0.15), woodTone.darker(0.3));
+    fillVertical(cr, 0, H(c), woodTone.lighter(p.state == "off" ? 0.15 : 0.05), woodTone.darker(0.3));
     setColour(cr, ink);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
