@@ -797,8 +797,24 @@ bool hudPanel(Canvas& c, const Picture& p, std::string&) {
     return true;
 }
 
+/// "tray B T": a tray of slate across the half, from B to T pixels above its foot, for a row of rewards whose black
+/// captions stand where another offer writes gold: its grey, of luminance 0.125, carries black at 3.5:1 and the gold
+/// (255, 183, 0) at 3.4:1, while the dark lacquer above it keeps the orange of a contest's result, which needs a
+/// ground below 0.1.
 bool dialogHalf(Canvas& c, const Picture& p, std::string&) {
-    panelBody(c.cr(), W(c), H(c), PanelShade::Dark, palette::indigo, true, p.name);
+    cairo_t* cr = c.cr();
+    panelBody(cr, W(c), H(c), PanelShade::Dark, palette::indigo, true, p.name);
+    const Words words(p, palette::indigo);
+    if (words.at(0) == "tray") {
+        const double foot = std::atof(words.at(1).c_str());
+        const double top = std::atof(words.at(2).c_str());
+        roundedRect(cr, 14, H(c) - top, W(c) + 8 - 14, top - foot, 5);
+        setColour(cr, palette::slate.lighter(0.015));
+        cairo_fill_preserve(cr);
+        setColour(cr, gold.darker(0.2).alpha(0.8));
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
     return true;
 }
 
