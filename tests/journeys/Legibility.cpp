@@ -55,6 +55,12 @@ constexpr const char* kGradeOnPowerList =
     "a hero's name takes its grade's colour: the green of one grade needs a ground below luminance 0.21, the blue of "
     "the next, written in the same place on the same grid frame a row below, needs one above 0.34";
 
+constexpr const char* kOnlineRewardCaption =
+    "a reward's caption is black (0, 0, 0), as every drop's caption is, and needs a ground above luminance 0.1; the "
+    "online-reward panel lays only the dark panel frame under it, the one that the estate stretches under the boat's "
+    "rest, which it writes in white, and in red (255, 0, 0) after a trip: the red needs that frame below 0.0375, or "
+    "above 0.74 where the white fails";
+
 constexpr const char* kRatingOnPaper =
     "a rating takes its band's colour: the white of the lowest band needs the popup paper below luminance 0.3, the "
     "blue of a higher band, written in the same place, needs it above 0.8";
@@ -108,6 +114,10 @@ constexpr Unjudged kUnjudged[] = {
     {"50-zhanli", "18", kRatingOnPaper},
     {"51-zhanli-gear", "18", kRatingOnPaper},
     {"52-zhanli-mount", "18", kRatingOnPaper},
+    {"newplayer-online-reward", " Gold 5", kOnlineRewardCaption},
+    {"newplayer-online-reward", " Silver  500", kOnlineRewardCaption},
+    {"newplayer-online-reward", " Soul  50", kOnlineRewardCaption},
+    {"newplayer-online-reward", "Stamina Pill", kOnlineRewardCaption},
     {"32-lottery", " Soul  60",
      "a prize in flight, white as every drop's caption is, crossing the wheel's red rim and blue spiral on its way "
      "from the pointer to the list; no one ground lies under it for the moment it is read"},
