@@ -62,6 +62,12 @@ constexpr const char* kGradeOnPowerList =
     "so no ground under a row's name serves both; the rows stand on the shared grid frame over the pop-ups' paper, "
     "and the row's own picture is the portrait's frame, left of the name";
 
+constexpr const char* kOnlineRewardCaption =
+    "a reward's caption is black (0, 0, 0), as every drop's caption is, and needs a ground above luminance 0.1; the "
+    "online-reward panel lays only the dark panel frame under it, the one that the estate stretches under the boat's "
+    "rest, which it writes in white, and in red (255, 0, 0) after a trip: the red needs that frame below 0.0375, or "
+    "above 0.74 where the white fails";
+
 constexpr const char* kRatingOnPaper =
     "a rating takes its band's colour, and all five read only on a ground below luminance 0.044 (the blue "
     "(0, 130, 255) of the forties needs that or one above 0.8, the white of the lowest band one below 0.3); the "
@@ -119,6 +125,10 @@ constexpr Unjudged kUnjudged[] = {
     {"50-zhanli", "18", kRatingOnPaper},
     {"51-zhanli-gear", "18", kRatingOnPaper},
     {"52-zhanli-mount", "18", kRatingOnPaper},
+    {"newplayer-online-reward", " Gold 5", kOnlineRewardCaption},
+    {"newplayer-online-reward", " Silver  500", kOnlineRewardCaption},
+    {"newplayer-online-reward", " Soul  50", kOnlineRewardCaption},
+    {"newplayer-online-reward", "Stamina Pill", kOnlineRewardCaption},
 };
 
 bool isUnjudged(const std::string& shot, const std::string& text) {

@@ -113,7 +113,9 @@ bool roundButton(Canvas& c, const Picture& p, std::string&) {
     setColour(cr, pressed ? gold.lighter(0.4) : gold);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    // A caption of "_" keeps the band clear: the screen lays a label of its own there (a countdown, say).
+    // A caption of "_" leaves the band to the screen, which writes a label of its own there (a countdown, say): the
+    // band becomes an opaque plate across the whole foot of the picture, since such a label may be wider than the
+    // disc and stand off its centre.
     const std::string caption = words.from(1);
     const double emblemSize = r * (caption.empty() ? 1.1 : 0.9);
     {
@@ -125,13 +127,20 @@ bool roundButton(Canvas& c, const Picture& p, std::string&) {
             cairo_paint_with_alpha(cr, 0.45);
         }
     }
-    if (!caption.empty()) {
+    if (caption == "_") {
+        constexpr double kPlate = 22;
+        roundedRect(cr, 1, H(c) - kPlate - 1, W(c) - 2, kPlate, 6);
+        setColour(cr, ink);
+        cairo_fill_preserve(cr);
+        setColour(cr, pressed ? gold.lighter(0.4) : gold);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    } else if (!caption.empty()) {
         const double band = std::max(12.0, r * 0.5);
         roundedRect(cr, cx - r * 0.95, cy + r * 0.42, r * 1.9, band, band / 2);
         setColour(cr, ink.alpha(0.78));
         cairo_fill(cr);
-        if (caption != "_")
-            drawText(cr, caption, captionStyle(p, band * 0.95), cx, cy + r * 0.42 + band / 2, r * 1.8, band * 0.78);
+        drawText(cr, caption, captionStyle(p, band * 0.95), cx, cy + r * 0.42 + band / 2, r * 1.8, band * 0.78);
     }
     return true;
 }
@@ -284,9 +293,11 @@ bool frame(Canvas& c, const Picture& p, std::string&) {
 bool plaque(Canvas& c, const Picture& p, std::string&) {
     cairo_t* cr = c.cr();
     const bool pressed = p.state == "over";
-    const Colour woodTone = p.state == "off" ? palette::slate : palette::wood.mix(ink, pressed ? 0.35 : 0.1);
+    // Dark from top to foot: the estate and the world map write their names on it in a dusty pink (178, 158, 155),
+    // which keeps 3:1 only on a ground below luminance 0.087, its lightest row included.
+    const Colour woodTone = p.state == "off" ? palette::slate : palette::wood.mix(ink, pressed ? 0.5 : 0.3);
     roundedRect(cr, 2, 2, W(c) - 4, H(c) - 4, 6);
-    fillVertical(cr, 0, H(c), woodTone.lighter(0.15), woodTone.darker(0.3));
+    fillVertical(cr, 0, H(c), woodTone.lighter(p.state == "off" ? 0.15 : 0.05), woodTone.darker(0.3));
     setColour(cr, ink);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -840,8 +851,24 @@ bool hudPanel(Canvas& c, const Picture& p, std::string&) {
     return true;
 }
 
+/// "tray B T": a tray of slate across the half, from B to T pixels above its foot, for a row of rewards whose black
+/// captions stand where another offer writes gold: its grey, of luminance 0.125, carries black at 3.5:1 and the gold
+/// (255, 183, 0) at 3.4:1, while the dark lacquer above it keeps the orange of a contest's result, which needs a
+/// ground below 0.1.
 bool dialogHalf(Canvas& c, const Picture& p, std::string&) {
-    panelBody(c.cr(), W(c), H(c), PanelShade::Dark, palette::indigo, true, p.name);
+    cairo_t* cr = c.cr();
+    panelBody(cr, W(c), H(c), PanelShade::Dark, palette::indigo, true, p.name);
+    const Words words(p, palette::indigo);
+    if (words.at(0) == "tray") {
+        const double foot = std::atof(words.at(1).c_str());
+        const double top = std::atof(words.at(2).c_str());
+        roundedRect(cr, 14, H(c) - top, W(c) + 8 - 14, top - foot, 5);
+        setColour(cr, palette::slate.lighter(0.015));
+        cairo_fill_preserve(cr);
+        setColour(cr, gold.darker(0.2).alpha(0.8));
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    }
     return true;
 }
 

@@ -442,8 +442,8 @@ void estatePicture(cairo_t* cr, double w, double h) {
         const int storeys = b.h > 150 ? 4 : 1;
         building(cr, theme, b.x, h - b.y, b.w, b.h, storeys);
     }
-    // The landing stage where the boat moors, dark planks under its count, its bar and its line, which the estate
-    // writes in yellow and white from (280, 90) to (480, 180), y upward.
+    // The landing stage where the boat moors, dark planks under its yellow count and its bar, from (280, 116) to
+    // (480, 180), y upward.
     const double stageTop = h - 188, stageBottom = h - 86;
     roundedRect(cr, 268, stageTop, 224, stageBottom - stageTop, 6);
     setColour(cr, palette::wood.darker(0.55));
@@ -458,6 +458,14 @@ void estatePicture(cairo_t* cr, double w, double h) {
         cairo_line_to(cr, 488, y);
         cairo_stroke(cr);
     }
+    // A pale board along the stage's foot, from 88 to 116 up, under the boat's line: the estate writes it in dark
+    // brown over a white copy a step below, and the brown reads on light wood.
+    roundedRect(cr, 273, h - 116, 214, 28, 4);
+    setColour(cr, palette::parchmentDeep);
+    cairo_fill_preserve(cr);
+    setColour(cr, palette::wood.darker(0.3));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
 }
 
 /// The gate's yard, where its keeper plays the visitor hand against hand: a walled court under an open sky, the
