@@ -851,10 +851,10 @@ bool hudPanel(Canvas& c, const Picture& p, std::string&) {
     return true;
 }
 
-/// "tray B T": a tray of slate across the half, from B to T pixels above its foot, for a row of rewards whose black
-/// captions stand where another offer writes gold: its grey, of luminance 0.125, carries black at 3.5:1 and the gold
+/// "tray B T": a wooden shelf across the half, from B to T pixels above its foot, for a row of rewards whose black
+/// captions stand where another offer writes gold: its brown, of luminance 0.125, carries black at 3.5:1 and the gold
 /// (255, 183, 0) at 3.4:1, while the dark lacquer above it keeps the orange of a contest's result, which needs a
-/// ground below 0.1.
+/// ground below 0.1. A lit top edge and a shadowed foot make it a shelf rather than a field to write in.
 bool dialogHalf(Canvas& c, const Picture& p, std::string&) {
     cairo_t* cr = c.cr();
     panelBody(cr, W(c), H(c), PanelShade::Dark, palette::indigo, true, p.name);
@@ -862,12 +862,17 @@ bool dialogHalf(Canvas& c, const Picture& p, std::string&) {
     if (words.at(0) == "tray") {
         const double foot = std::atof(words.at(1).c_str());
         const double top = std::atof(words.at(2).c_str());
-        roundedRect(cr, 14, H(c) - top, W(c) + 8 - 14, top - foot, 5);
-        setColour(cr, palette::slate.lighter(0.015));
-        cairo_fill_preserve(cr);
-        setColour(cr, gold.darker(0.2).alpha(0.8));
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
+        constexpr Colour kShelf{0.50, 0.36, 0.24};
+        const double x = 14, width = W(c) + 8 - 14, y = H(c) - top, height = top - foot;
+        cairo_rectangle(cr, x, y, width, height);
+        setColour(cr, kShelf);
+        cairo_fill(cr);
+        cairo_rectangle(cr, x, y, width, 2);
+        setColour(cr, kShelf.lighter(0.25));
+        cairo_fill(cr);
+        cairo_rectangle(cr, x, y + height - 3, width, 3);
+        setColour(cr, kShelf.darker(0.45));
+        cairo_fill(cr);
     }
     return true;
 }
