@@ -26,6 +26,10 @@ using engine::Rect;
 constexpr float kOverlapShare = 0.25F;
 /// How far a shadow or outline stands from its text, in logical units, at most.
 constexpr float kShadowStep = 3;
+/// How far, in levels of any one channel, a pixel may stand from a label's ink and still be taken for its glyphs.
+constexpr int kGlyphSpread = 24;
+/// How far beyond a label's glyphs, in logical units, its ground is read.
+constexpr float kGroundMargin = 2;
 /// Slack, in logical units, for a label's edge on the screen's edge and for a line's height in its box.
 constexpr float kSlack = 1;
 
@@ -47,11 +51,22 @@ constexpr const char* kLimeRightColumn =
     "their black lines at that spot; the body figure's plate, which carries the left column's values, stands between "
     "the left slots";
 
+constexpr const char* kGradeColours =
+    "a name takes its grade's colour: lime (96, 255, 0) needs a ground below luminance 0.22, the next grade's blue "
+    "(0, 24, 255) one above 0.34 and the fifth's orange (255, 102, 0) one below 0.07, and the same place on the same "
+    "picture carries whichever grade is picked, so no one ground carries them all";
+
 constexpr const char* kGradeOnPowerList =
     "a hero's name takes its grade's colour, and which hero stands in which row is the player's line-up: the lime "
     "(96, 255, 0) of grade 2 needs a ground below luminance 0.213, the blue (0, 24, 255) of grade 3 one above 0.336, "
     "so no ground under a row's name serves both; the rows stand on the shared grid frame over the pop-ups' paper, "
     "and the row's own picture is the portrait's frame, left of the name";
+
+constexpr const char* kOnlineRewardCaption =
+    "a reward's caption is black (0, 0, 0), as every drop's caption is, and needs a ground above luminance 0.1; the "
+    "online-reward panel lays only the dark panel frame under it, the one that the estate stretches under the boat's "
+    "rest, which it writes in white, and in red (255, 0, 0) after a trip: the red needs that frame below 0.0375, or "
+    "above 0.74 where the white fails";
 
 constexpr const char* kRatingOnPaper =
     "a rating takes its band's colour, and all five read only on a ground below luminance 0.044 (the blue "
@@ -78,6 +93,7 @@ constexpr Unjudged kUnjudged[] = {
      "patch of "
      "that paper (below 0.05), which the tower's floors tab, the VIP page, the lottery and the inn would show behind "
      "their black lines at that spot"},
+    {"22-tower-shop", "Wolf Howl", kGradeColours},
     {"33-profile", "Lv12",
      "cyan (0, 211, 255) needs a ground below luminance 0.15; only the profile's grid frame over the pop-up paper that "
      "some thirty-five screens share lies under it, and on the same spot of that paper the hero screen writes its "
@@ -99,11 +115,20 @@ constexpr Unjudged kUnjudged[] = {
      "exit menu over the labels): the frame's veil comes to 0.1 to 0.15 only over a near-black backdrop, which would "
      "lie under the top right of every pop-up"},
     {"44-inn", "2/3", "the count beside the gold guests' caption, on the same panel and ground"},
+    {"06-heroes", "Ferryman Lu",
+     "the picked hero's name takes its grade's colour on the hero screen's own name plate: the lime (96, 255, 0) of "
+     "the second grade needs a ground below luminance 0.213, the blue (0, 24, 255) of the third, written in its "
+     "place when Monk Kong of the same line-up is picked, needs one above 0.336; the plate stays pale (0.80), which "
+     "carries the black, blue and purple of the first, third and fourth grades"},
     {"50-zhanli", "WangGang", kGradeOnPowerList},
     {"50-zhanli", "Ferryman Lu", kGradeOnPowerList},
     {"50-zhanli", "18", kRatingOnPaper},
     {"51-zhanli-gear", "18", kRatingOnPaper},
     {"52-zhanli-mount", "18", kRatingOnPaper},
+    {"newplayer-online-reward", " Gold 5", kOnlineRewardCaption},
+    {"newplayer-online-reward", " Silver  500", kOnlineRewardCaption},
+    {"newplayer-online-reward", " Soul  50", kOnlineRewardCaption},
+    {"newplayer-online-reward", "Stamina Pill", kOnlineRewardCaption},
 };
 
 bool isUnjudged(const std::string& shot, const std::string& text) {
@@ -219,7 +244,8 @@ float thicknessAt(const Node& node, engine::Point world, Pictures& pictures) {
     return image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3] / 255.0F;
 }
 
-/// Whether a picture lies over most of `text` at a third or more of its strength.
+/// Whether a picture lies over most of `text` at half its strength or more, as a mask does; a frame's veil, lighter
+/// than that, leaves the text under it to be read through it.
 bool covers(const Node& node, const Rect& text, Pictures& pictures) {
     if (dynamic_cast<const engine::Sprite*>(&node) == nullptr &&
         dynamic_cast<const engine::NineSlice*>(&node) == nullptr)
@@ -232,7 +258,7 @@ bool covers(const Node& node, const Rect& text, Pictures& pictures) {
         for (int j = 0; j < kUp; ++j) {
             const engine::Point at{text.minX() + text.size.width * (static_cast<float>(i) + 0.5F) / kAcross,
                                    text.minY() + text.size.height * (static_cast<float>(j) + 0.5F) / kUp};
-            if (opacity * thicknessAt(node, at, pictures) >= 1.0F / 3) ++thick;
+            if (opacity * thicknessAt(node, at, pictures) >= 0.5F) ++thick;
         }
     }
     return thick * 2 > kAcross * kUp;
@@ -244,6 +270,12 @@ struct Shown {
     Rect box;  // what shows of the text, logical screen
     Rect ink;  // what its glyphs cover of that, logical screen
 };
+
+/// Whether `b` is `a` drawn again a step aside, as a shadow or an outline is.
+bool isCopyAside(const Shown& a, const Shown& b) {
+    return a.text == b.text && std::abs(a.box.minX() - b.box.minX()) <= kShadowStep &&
+           std::abs(a.box.minY() - b.box.minY()) <= kShadowStep;
+}
 
 std::string inQuotes(const std::string& text) {
     std::string out = "\"";
@@ -308,51 +340,78 @@ ShotFaults legibilityFaults(const std::string& shot, const engine::Image& image,
         // A walker's name goes wherever the walker does, over sky, roofs and crowds as the scenery scrolls behind
         // it: no picture can stay under it, so it is not judged against one.
         if (walkerOf(*one.label) != nullptr || isUnjudged(shot, one.text)) continue;
+        // A shadow or outline is read with the text drawn over it, which is judged in its place.
+        if (std::any_of(shown.begin() + (&one - shown.data()) + 1, shown.end(),
+                        [&](const Shown& later) { return isCopyAside(one, later); }))
+            continue;
         // What the glyphs cover in the picture's pixels, rows from the top: a line's box also takes in whatever
         // stands above and below its letters.
+        // In the picture's pixels, rows from the top.
+        struct Pixels {
+            int x0, x1, y0, y1;
+        };
+        const auto pixelsOf = [&](const Rect& box) {
+            const auto clampX = [&](float x) {
+                return std::clamp(static_cast<int>(std::lround(offset.x + x * scale)), 0, image.width);
+            };
+            const auto clampY = [&](float y) {
+                return std::clamp(image.height - static_cast<int>(std::lround(offset.y + y * scale)), 0, image.height);
+            };
+            return Pixels{clampX(box.minX()), clampX(box.maxX()), clampY(box.maxY()), clampY(box.minY())};
+        };
         const auto onScreen = intersection(one.ink, whole);
         if (!onScreen) continue;
-        const int x0 = std::clamp(static_cast<int>(std::lround(offset.x + onScreen->minX() * scale)), 0, image.width);
-        const int x1 = std::clamp(static_cast<int>(std::lround(offset.x + onScreen->maxX() * scale)), 0, image.width);
-        const int top = image.height - static_cast<int>(std::lround(offset.y + onScreen->maxY() * scale));
-        const int bottom = image.height - static_cast<int>(std::lround(offset.y + onScreen->minY() * scale));
-        const int y0 = std::clamp(top, 0, image.height), y1 = std::clamp(bottom, 0, image.height);
-        if (x1 - x0 < 2 || y1 - y0 < 2) continue;
+        const Pixels glyphs = pixelsOf(*onScreen);
+        if (glyphs.x1 - glyphs.x0 < 2 || glyphs.y1 - glyphs.y0 < 2) continue;
+        // The ground is read a little beyond the glyphs too, so that a thin letter's own edges do not outnumber it.
+        const Pixels around =
+            pixelsOf(Rect(onScreen->minX() - kGroundMargin, onScreen->minY() - kGroundMargin,
+                          onScreen->size.width + 2 * kGroundMargin, onScreen->size.height + 2 * kGroundMargin));
 
         const auto at = [&](int x, int y) {
             const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
             return Color3{p[0], p[1], p[2]};
         };
-        // The commonest colour, counted in bins of 8 levels a channel so that a faint gradient counts as one colour,
-        // is the background: the mean of its bin.
+        // The ink is the pixel nearest the label's own colour, so that a neighbouring picture's dark or light
+        // pixels inside the box are never taken for it; a label that does not show as its colour is judged by
+        // whatever shows nearest.
+        const Color3 own = one.label->getColor();
+        const auto apart = [](Color3 a, Color3 b) {
+            return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        };
+        Color3 ink = own;
+        int nearest = 256;
+        for (int y = glyphs.y0; y < glyphs.y1; ++y) {
+            for (int x = glyphs.x0; x < glyphs.x1; ++x) {
+                if (const Color3 c = at(x, y); apart(c, own) < nearest) nearest = apart(c, own), ink = c;
+            }
+        }
+        // The background is the commonest colour of the rest, counted in bins of 8 levels a channel so that a faint
+        // gradient counts as one colour: the mean of its bin. The glyphs' own pixels are left out, since in a tight
+        // box they may well outnumber the ground; the edges that blend them into it spread over many bins.
+        const auto binOf = [](Color3 c) { return (c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3); };
+        const auto isGlyph = [&](Color3 c) { return apart(c, ink) <= kGlyphSpread; };
         std::unordered_map<int, int> counts;
-        int commonest = 0, most = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
+        int commonest = binOf(ink), most = 0;
+        for (int y = around.y0; y < around.y1; ++y) {
+            for (int x = around.x0; x < around.x1; ++x) {
                 const Color3 c = at(x, y);
-                const int bin = (c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3);
-                if (const int count = ++counts[bin]; count > most) most = count, commonest = bin;
+                if (isGlyph(c)) continue;
+                if (const int count = ++counts[binOf(c)]; count > most) most = count, commonest = binOf(c);
             }
         }
-        double sum[3] = {0, 0, 0};
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const Color3 c = at(x, y);
-                if (((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3)) != commonest) continue;
-                sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+        Color3 background = ink;
+        if (most > 0) {
+            double sum[3] = {0, 0, 0};
+            for (int y = around.y0; y < around.y1; ++y) {
+                for (int x = around.x0; x < around.x1; ++x) {
+                    const Color3 c = at(x, y);
+                    if (isGlyph(c) || binOf(c) != commonest) continue;
+                    sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+                }
             }
-        }
-        const auto mean = [&](int channel) { return static_cast<std::uint8_t>(std::lround(sum[channel] / most)); };
-        const Color3 background{mean(0), mean(1), mean(2)};
-        const double ground = luminance(background);
-        Color3 ink = background;
-        double farthest = -1;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const Color3 c = at(x, y);
-                if (const double distance = std::abs(luminance(c) - ground); distance > farthest)
-                    farthest = distance, ink = c;
-            }
+            const auto mean = [&](int channel) { return static_cast<std::uint8_t>(std::lround(sum[channel] / most)); };
+            background = {mean(0), mean(1), mean(2)};
         }
         if (const double ratio = contrastRatio(ink, background); ratio < kLeastContrast)
             faults.faint.push_back(shot + ": " + inQuotes(one.text) + " " + fixed(ratio) + ":1");
@@ -365,8 +424,7 @@ ShotFaults legibilityFaults(const std::string& shot, const engine::Image& image,
             // The same text drawn again a step aside is its outline or shadow. Other players' names pass each other
             // and the hero's as they walk, and pass under the labels of the display over the town (`b` is drawn
             // after `a`).
-            const bool outline = a.text == b.text && std::abs(a.box.minX() - b.box.minX()) <= kShadowStep &&
-                                 std::abs(a.box.minY() - b.box.minY()) <= kShadowStep;
+            const bool outline = isCopyAside(a, b);
             const bool passing = walkerOf(*a.label) != nullptr && walkerOf(*b.label) != nullptr;
             if (outline || passing || isWalkersName(*a.label)) continue;
             const auto common = intersection(a.ink, b.ink);

@@ -192,18 +192,22 @@ TEST(PackPictures, FramesLeaveTheRoomThatScreensLayOnThem) {
         }
         EXPECT_EQ(outside, 0) << name << " runs past the book it stands on";
     }
-    // The online-reward button: its countdown stands ten pixels above the button's foot, where nothing but an even
-    // band may be drawn.
+    // The online-reward button: its orange countdown stands ten pixels above the button's foot and right of its
+    // centre, running past the disc to the picture's right edge; nothing but an even, opaque, dark plate may lie
+    // under it there, or the sky behind the button shows through beside the digits.
     {
         const auto image = picture("btn_zxjl_normal.png");
         ASSERT_TRUE(image);
-        int darkest = 255, lightest = 0;
-        for (int y = image->height - 16; y < image->height - 6; ++y) {
-            for (int x = image->width / 4; x < image->width * 3 / 4; ++x) {
+        int darkest = 255, lightest = 0, clear = 0;
+        for (int y = image->height - 18; y < image->height - 4; ++y) {
+            for (int x = image->width / 4; x < image->width - 4; ++x) {
                 darkest = std::min(darkest, luminance(at(*image, x, y)));
                 lightest = std::max(lightest, luminance(at(*image, x, y)));
+                clear += at(*image, x, y)[3] < 255;
             }
         }
         EXPECT_LT(lightest - darkest, 40) << "btn_zxjl_normal.png draws under its countdown";
+        EXPECT_LT(lightest, 60) << "btn_zxjl_normal.png is too light under its orange countdown";
+        EXPECT_EQ(clear, 0) << "btn_zxjl_normal.png lets the sky show under its countdown";
     }
 }

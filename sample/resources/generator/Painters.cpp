@@ -113,7 +113,9 @@ bool roundButton(Canvas& c, const Picture& p, std::string&) {
     setColour(cr, pressed ? gold.lighter(0.4) : gold);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    // A caption of "_" keeps the band clear: the screen lays a label of its own there (a countdown, say).
+    // A caption of "_" leaves the band to the screen, which writes a label of its own there (a countdown, say): the
+    // band becomes an opaque plate across the whole foot of the picture, since such a label may be wider than the
+    // disc and stand off its centre.
     const std::string caption = words.from(1);
     const double emblemSize = r * (caption.empty() ? 1.1 : 0.9);
     {
@@ -125,13 +127,20 @@ bool roundButton(Canvas& c, const Picture& p, std::string&) {
             cairo_paint_with_alpha(cr, 0.45);
         }
     }
-    if (!caption.empty()) {
+    if (caption == "_") {
+        constexpr double kPlate = 22;
+        roundedRect(cr, 1, H(c) - kPlate - 1, W(c) - 2, kPlate, 6);
+        setColour(cr, ink);
+        cairo_fill_preserve(cr);
+        setColour(cr, pressed ? gold.lighter(0.4) : gold);
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    } else if (!caption.empty()) {
         const double band = std::max(12.0, r * 0.5);
         roundedRect(cr, cx - r * 0.95, cy + r * 0.42, r * 1.9, band, band / 2);
         setColour(cr, ink.alpha(0.78));
         cairo_fill(cr);
-        if (caption != "_")
-            drawText(cr, caption, captionStyle(p, band * 0.95), cx, cy + r * 0.42 + band / 2, r * 1.8, band * 0.78);
+        drawText(cr, caption, captionStyle(p, band * 0.95), cx, cy + r * 0.42 + band / 2, r * 1.8, band * 0.78);
     }
     return true;
 }
@@ -284,9 +293,11 @@ bool frame(Canvas& c, const Picture& p, std::string&) {
 bool plaque(Canvas& c, const Picture& p, std::string&) {
     cairo_t* cr = c.cr();
     const bool pressed = p.state == "over";
-    const Colour woodTone = p.state == "off" ? palette::slate : palette::wood.mix(ink, pressed ? 0.35 : 0.1);
+    // Dark from top to foot: the estate and the world map write their names on it in a dusty pink (178, 158, 155),
+    // which keeps 3:1 only on a ground below luminance 0.087, its lightest row included.
+    const Colour woodTone = p.state == "off" ? palette::slate : palette::wood.mix(ink, pressed ? 0.5 : 0.3);
     roundedRect(cr, 2, 2, W(c) - 4, H(c) - 4, 6);
-    fillVertical(cr, 0, H(c), woodTone.lighter(0.15), woodTone.darker(0.3));
+    fillVertical(cr, 0, H(c), woodTone.lighter(p.state == "off" ? 0.15 : 0.05), woodTone.darker(0.3));
     setColour(cr, ink);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -840,8 +851,29 @@ bool hudPanel(Canvas& c, const Picture& p, std::string&) {
     return true;
 }
 
+/// "tray B T": a wooden shelf across the half, from B to T pixels above its foot, for a row of rewards whose black
+/// captions stand where another offer writes gold: its brown, of luminance 0.125, carries black at 3.5:1 and the gold
+/// (255, 183, 0) at 3.4:1, while the dark lacquer above it keeps the orange of a contest's result, which needs a
+/// ground below 0.1. A lit top edge and a shadowed foot make it a shelf rather than a field to write in.
 bool dialogHalf(Canvas& c, const Picture& p, std::string&) {
-    panelBody(c.cr(), W(c), H(c), PanelShade::Dark, palette::indigo, true, p.name);
+    cairo_t* cr = c.cr();
+    panelBody(cr, W(c), H(c), PanelShade::Dark, palette::indigo, true, p.name);
+    const Words words(p, palette::indigo);
+    if (words.at(0) == "tray") {
+        const double foot = std::atof(words.at(1).c_str());
+        const double top = std::atof(words.at(2).c_str());
+        constexpr Colour kShelf{0.50, 0.36, 0.24};
+        const double x = 14, width = W(c) + 8 - 14, y = H(c) - top, height = top - foot;
+        cairo_rectangle(cr, x, y, width, height);
+        setColour(cr, kShelf);
+        cairo_fill(cr);
+        cairo_rectangle(cr, x, y, width, 2);
+        setColour(cr, kShelf.lighter(0.25));
+        cairo_fill(cr);
+        cairo_rectangle(cr, x, y + height - 3, width, 3);
+        setColour(cr, kShelf.darker(0.45));
+        cairo_fill(cr);
+    }
     return true;
 }
 
@@ -864,15 +896,19 @@ const Costume& costumeFor(const PaintContext& context, const std::string& id, st
     return found->second;
 }
 
-/// A person's head and shoulders on a framed card: a model id, then "aside" to stand the person at the card's right,
-/// leaving its left part plain for words that a screen writes across the card.
+/// A person's head and shoulders on a framed card: a model id, then "aside" to stand the person at the card's right on
+/// a dark ground, leaving its left part plain for the light words that a screen writes across the card.
 bool portraitFrame(Canvas& c, const Picture& p, const PaintContext& context, std::string& error) {
     cairo_t* cr = c.cr();
     const Costume& costume = costumeFor(context, p.word(0, "40000"), error);
     if (!error.empty()) return false;
     const bool aside = p.word(1, "") == "aside";
     roundedRect(cr, 3, 3, W(c) - 6, H(c) - 6, 10);
-    fillVertical(cr, 0, H(c), parchment, palette::parchmentDeep);
+    if (aside) {
+        fillVertical(cr, 0, H(c), palette::slate, palette::inkSoft);
+    } else {
+        fillVertical(cr, 0, H(c), parchment, palette::parchmentDeep);
+    }
     {
         Saved saved(cr);
         cairo_clip_preserve(cr);
@@ -903,8 +939,33 @@ bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string&
     const bool chosen = p.state == "off";
     const double w = W(c);
     const double h = H(c);
+    // "stage=N": the figure stands smaller on a lamplit stage under a valance N pixels deep. Its tones are mid ones,
+    // which black lines and yellow headings written across the card both read on.
+    const std::string stage = look.get("stage", "");
+    const double valance = stage.empty() ? 0 : std::clamp(std::atof(stage.c_str()), 0.0, h / 2);
     roundedRect(cr, 4, 4, w - 8, h - 8, 12);
-    if (chosen) {
+    if (!stage.empty()) {
+        cairo_pattern_t* lamp = cairo_pattern_create_radial(w / 2, h * 0.55, 10, w / 2, h * 0.55, h * 0.6);
+        cairo_pattern_add_color_stop_rgb(lamp, 0, 0.60, 0.48, 0.36);
+        cairo_pattern_add_color_stop_rgb(lamp, 1, 0.54, 0.43, 0.33);
+        cairo_set_source(cr, lamp);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(lamp);
+        Saved saved(cr);
+        cairo_clip(cr);
+        cairo_rectangle(cr, 0, 0, w, valance);
+        fillVertical(cr, 0, valance, {0.40, 0.08, 0.08}, {0.50, 0.12, 0.10});
+        cairo_new_path(cr);
+        for (double x = 0; x < w; x += 30) {  // the valance's folds
+            cairo_rectangle(cr, x + 14, 0, 3, valance);
+            setColour(cr, {0.30, 0.05, 0.05});
+            cairo_fill(cr);
+        }
+        cairo_rectangle(cr, 0, valance - 4, w, 4);
+        setColour(cr, gold.darker(0.15));
+        cairo_fill(cr);
+        roundedRect(cr, 4, 4, w - 8, h - 8, 12);
+    } else if (chosen) {
         cairo_pattern_t* light = cairo_pattern_create_radial(w / 2, h * 0.45, 10, w / 2, h * 0.5, h * 0.6);
         cairo_pattern_add_color_stop_rgba(light, 0, 1, 0.93, 0.72, 0.95);
         cairo_pattern_add_color_stop_rgba(light, 1, costume.robe.r, costume.robe.g, costume.robe.b, 0.55);
@@ -918,7 +979,8 @@ bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string&
         Saved saved(cr);
         cairo_clip_preserve(cr);
         cairo_translate(cr, w / 2 - (chosen ? 0 : 8), h - 10);
-        drawFigure(cr, costume, chosen ? Motion::Fight : Motion::Stand, 0.2, chosen ? 2.55 : 2.45);
+        const double unit = stage.empty() ? (chosen ? 2.55 : 2.45) : 2.2;
+        drawFigure(cr, costume, chosen ? Motion::Fight : Motion::Stand, 0.2, unit);
     }
     setColour(cr, chosen ? gold : palette::slate);
     cairo_set_line_width(cr, chosen ? 5 : 3);

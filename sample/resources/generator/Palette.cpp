@@ -6,7 +6,7 @@
 namespace pack {
 
 std::optional<Colour> colourNamed(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, Colour>, 16> kNamed{{
+    static constexpr std::array<std::pair<std::string_view, Colour>, 19> kNamed{{
         {"ink", palette::ink},
         {"inksoft", palette::inkSoft},
         {"parchment", palette::parchment},
@@ -21,6 +21,9 @@ std::optional<Colour> colourNamed(std::string_view name) {
         {"blue", palette::indigo},
         {"plum", palette::plum},
         {"slate", palette::slate},
+        {"rose", palette::rose},
+        {"lilac", palette::lilac},
+        {"sky", palette::sky},
         {"white", palette::white},
         {"black", palette::black},
     }};

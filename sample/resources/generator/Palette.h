@@ -34,6 +34,10 @@ constexpr Colour indigo{0.17, 0.27, 0.47};
 constexpr Colour plum{0.45, 0.21, 0.40};
 constexpr Colour slate{0.36, 0.38, 0.41};
 constexpr Colour skin{0.93, 0.78, 0.62};
+// Mid tones, on which black words and yellow ones both read.
+constexpr Colour rose{0.74, 0.34, 0.46};
+constexpr Colour lilac{0.56, 0.42, 0.66};
+constexpr Colour sky{0.40, 0.50, 0.70};
 constexpr Colour white{1, 1, 1};
 constexpr Colour black{0, 0, 0};
 

@@ -442,8 +442,8 @@ void estatePicture(cairo_t* cr, double w, double h) {
         const int storeys = b.h > 150 ? 4 : 1;
         building(cr, theme, b.x, h - b.y, b.w, b.h, storeys);
     }
-    // The landing stage where the boat moors, dark planks under its count, its bar and its line, which the estate
-    // writes in yellow and white from (280, 90) to (480, 180), y upward.
+    // The landing stage where the boat moors, dark planks under its yellow count and its bar, from (280, 116) to
+    // (480, 180), y upward.
     const double stageTop = h - 188, stageBottom = h - 86;
     roundedRect(cr, 268, stageTop, 224, stageBottom - stageTop, 6);
     setColour(cr, palette::wood.darker(0.55));
@@ -458,6 +458,14 @@ void estatePicture(cairo_t* cr, double w, double h) {
         cairo_line_to(cr, 488, y);
         cairo_stroke(cr);
     }
+    // A pale board along the stage's foot, from 88 to 116 up, under the boat's line: the estate writes it in dark
+    // brown over a white copy a step below, and the brown reads on light wood.
+    roundedRect(cr, 273, h - 116, 214, 28, 4);
+    setColour(cr, palette::parchmentDeep);
+    cairo_fill_preserve(cr);
+    setColour(cr, palette::wood.darker(0.3));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
 }
 
 /// The gate's yard, where its keeper plays the visitor hand against hand: a walled court under an open sky, the
@@ -605,6 +613,23 @@ void dungeonPicture(cairo_t* cr, double w, double h, bool lit) {
     cairo_new_path(cr);
 }
 
+/// A beam of dark stone across the top `h` pixels, its blocks jointed and its upper edge rimmed in gold.
+void lintelBeam(cairo_t* cr, double w, double h) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    fillVertical(cr, 0, h, {0.12, 0.11, 0.14}, {0.16, 0.14, 0.18});
+    cairo_new_path(cr);
+    setColour(cr, {0.07, 0.06, 0.08});
+    for (double x = w / 6; x < w - 1; x += w / 6) {
+        cairo_rectangle(cr, x, 2, 1.5, h - 2);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, 0, h - 1.5, w, 1.5);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, 0, w, 2);
+    setColour(cr, gold.darker(0.3));
+    cairo_fill(cr);
+}
+
 void createPicture(cairo_t* cr, double w, double h) {
     Random random("create");
     cairo_rectangle(cr, 0, 0, w, h);
@@ -711,7 +736,14 @@ bool paintScenery(Canvas& c, const Picture& p, std::string& error) {
     } else if (style == "gate") {
         gatePicture(cr, w, h);
     } else if (style == "dungeon") {
-        dungeonPicture(cr, w, h, p.word(1) == "lit");
+        // "lintel N": a stone beam over the top N pixels, where a screen writes a light title above the vault.
+        const double lintel = p.word(2) == "lintel" ? std::clamp(std::atof(p.word(3).c_str()), 0.0, h) : 0;
+        {
+            Saved saved(cr);
+            cairo_translate(cr, 0, lintel);
+            dungeonPicture(cr, w, h - lintel, p.word(1) == "lit");
+        }
+        if (lintel > 0) lintelBeam(cr, w, lintel);
     } else if (style == "garden") {
         gardenPicture(cr, w, h);
     } else if (style == "create") {
