@@ -46,10 +46,9 @@ struct Unjudged {
 constexpr const char* kLimeRightColumn =
     "lime (35, 255, 35) needs a ground below luminance 0.21; beside the profile's right slots only its grid frame lies "
     "over the pop-up paper that some thirty-five screens share, and the frame's veil comes that dark only over a "
-    "near-black "
-    "patch of that paper (below 0.05), which the leaderboards, the escort, the rob list and the inn would show behind "
-    "their black lines at that spot; the body figure's plate, which carries the left column's values, stands between "
-    "the left slots";
+    "near-black patch of that paper (below 0.05), which the leaderboards, the escort, the rob list and the inn would "
+    "show behind their black lines at that spot; the body figure's plate, which carries the left column's values, "
+    "stands between the left slots";
 
 constexpr const char* kGradeColours =
     "a name takes its grade's colour: lime (96, 255, 0) needs a ground below luminance 0.22, the next grade's blue "
@@ -90,9 +89,8 @@ constexpr Unjudged kUnjudged[] = {
     {"22-tower-shop", "160",
      "yellow (255, 228, 0) needs a ground below luminance 0.22; only the detail's grid frame lies under it, over the "
      "pop-up paper that some thirty-five screens share, and the frame's veil comes that dark only over a near-black "
-     "patch of "
-     "that paper (below 0.05), which the tower's floors tab, the VIP page, the lottery and the inn would show behind "
-     "their black lines at that spot"},
+     "patch of that paper (below 0.05), which the tower's floors tab, the VIP page, the lottery and the inn would "
+     "show behind their black lines at that spot"},
     {"22-tower-shop", "Wolf Howl", kGradeColours},
     {"33-profile", "Lv12",
      "cyan (0, 211, 255) needs a ground below luminance 0.15; only the profile's grid frame over the pop-up paper that "
