@@ -74,6 +74,14 @@ constexpr const char* kRatingOnPaper =
     "picture of its own beside them, the advice title, is drawn by the help screen too, from the same sheet, where "
     "anything it laid above itself would stand beside that screen's tabs";
 
+constexpr const char* kGradeOnRecruitPlate =
+    "a recruit's name takes its grade's colour and stands on the red name plate of the portrait frame, one picture "
+    "under all six offers of both tabs: the fourth grade's purple (190, 0, 255) needs a ground below luminance 0.027 "
+    "or above 0.645, and the same offer shows the second grade's lime (96, 255, 0) below level 50, which needs one "
+    "below 0.213, so the last three offers need a plate below 0.027; the first three show the first grade's black "
+    "below level 50 and the lime above it, which need a plate between 0.1 and 0.213, as the red plate (0.12) is; no "
+    "one plate carries both, and beside the plate lies the shared grid frame, whose veil is 0.092 even over black";
+
 constexpr Unjudged kUnjudged[] = {
     {"05-hall", "Cutting wood",
      "orange (255, 110, 0) reaches 3:1 only on a ground below luminance 0.073, even white gives it 2.85, while the "
@@ -91,6 +99,9 @@ constexpr Unjudged kUnjudged[] = {
      "pop-up paper that some thirty-five screens share, and the frame's veil comes that dark only over a near-black "
      "patch of that paper (below 0.05), which the tower's floors tab, the VIP page, the lottery and the inn would "
      "show behind their black lines at that spot"},
+    {"20-gate-recruits", "River Sword", kGradeOnRecruitPlate},
+    {"20-gate-recruits", "Thunder Palm", kGradeOnRecruitPlate},
+    {"20-gate-recruits", "Cloud Saber", kGradeOnRecruitPlate},
     {"22-tower-shop", "Wolf Howl", kGradeColours},
     {"33-profile", "Lv12",
      "cyan (0, 211, 255) needs a ground below luminance 0.15; only the profile's grid frame over the pop-up paper that "
