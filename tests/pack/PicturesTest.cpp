@@ -153,6 +153,21 @@ TEST(PackPictures, FramesLeaveTheRoomThatScreensLayOnThem) {
         }
         EXPECT_EQ(drawnOn, 0) << "grid_frame.png draws its border more than " << kBorder << " pixels in";
     }
+    // The town's idle panels: their state line starts 9 pixels in from the panel's left edge, so from the seventh
+    // column on the panel is plain between the rounded corners.
+    {
+        const auto image = picture("shi_grid.png");
+        ASSERT_TRUE(image);
+        constexpr int kClearFrom = 6, kCorner = 8;
+        const auto* centre = at(*image, image->width / 2, image->height / 2);
+        int drawnOn = 0;
+        for (int y = kCorner; y < image->height - kCorner; ++y) {
+            for (int x = kClearFrom; x < image->width / 2; ++x) {
+                drawnOn += std::abs(luminance(at(*image, x, y)) - luminance(centre)) > 24;
+            }
+        }
+        EXPECT_EQ(drawnOn, 0) << "shi_grid.png draws its border under the idle panels' first letter";
+    }
     // The corner behind the town's main button: the feature menu's last entry slides out from under its left
     // 52 columns, which must stay clear.
     {
