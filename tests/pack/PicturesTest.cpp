@@ -2,6 +2,7 @@
 // signs drawn in the pack's own hand rather than left blank or borrowed from a picture font.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -224,5 +225,29 @@ TEST(PackPictures, FramesLeaveTheRoomThatScreensLayOnThem) {
         EXPECT_LT(lightest - darkest, 40) << "btn_zxjl_normal.png draws under its countdown";
         EXPECT_LT(lightest, 60) << "btn_zxjl_normal.png is too light under its orange countdown";
         EXPECT_EQ(clear, 0) << "btn_zxjl_normal.png lets the sky show under its countdown";
+    }
+}
+
+TEST(PackPictures, TheGoldTabCarriesTheGiftNoticeThatRisesOverIt) {
+    // A gift to a master raises a black notice from the middle of the screen that comes to rest over the masters'
+    // Gold tab and fades there. Half faded, black keeps 3:1 only over a ground of relative luminance 0.29 or more, so
+    // all of the tab but its caption must be at least that light.
+    const auto linear = [](std::uint8_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    for (const char* name : {"tab_hjts_normal.png", "tab_hjts_over.png"}) {
+        const auto image = picture(name);
+        ASSERT_TRUE(image) << name;
+        constexpr int kRim = 6;
+        int inside = 0, dark = 0;
+        for (int y = kRim; y < image->height - kRim; ++y) {
+            for (int x = kRim; x < image->width - kRim; ++x) {
+                const auto* p = at(*image, x, y);
+                ++inside;
+                dark += 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]) < 0.29;
+            }
+        }
+        EXPECT_LT(dark, inside / 4) << name << ": " << dark << " of " << inside << " pixels too dark for the notice";
     }
 }

@@ -84,15 +84,23 @@ TextStyle captionStyle(const Picture& picture, double size) {
     return style;
 }
 
+/// A button's words: an optional "pale" for a light lacquer with a caption of its tone darkened, for a button that dark
+/// words pass over (a notice rising from the middle of the screen, say), then its caption.
 bool button(Canvas& c, const Picture& p, std::string&) {
     const Words words(p, palette::vermilion);
     const bool pressed = p.state == "over";
+    const bool pale = words.at(0) == "pale" && p.state != "off";
     const double inset = pressed ? 2 : 1;
     lacquer(c.cr(), inset, inset + (pressed ? 1 : 0), W(c) - inset * 2, H(c) - inset * 2 - 1,
-            std::min(H(c), W(c)) * 0.28, stateTone(p, words.tone), pressed);
-    const std::string caption = words.from(0);
+            std::min(H(c), W(c)) * 0.28, pale ? words.tone.lighter(0.65) : stateTone(p, words.tone), pressed);
+    const std::string caption = words.from(words.at(0) == "pale" ? 1 : 0);
     const double size = std::min(H(c) * 0.62, 40.0);
-    drawText(c.cr(), caption, captionStyle(p, size), W(c) / 2, H(c) / 2 + (pressed ? 1.5 : 0), W(c) - 14, H(c) * 0.62);
+    TextStyle style = captionStyle(p, size);
+    if (pale) {
+        style.fill = words.tone.darker(0.55);
+        style.outline = 0;
+    }
+    drawText(c.cr(), caption, style, W(c) / 2, H(c) / 2 + (pressed ? 1.5 : 0), W(c) - 14, H(c) * 0.62);
     return true;
 }
 
