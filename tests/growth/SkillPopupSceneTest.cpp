@@ -18,7 +18,7 @@ constexpr engine::Point kFireworksAt{810, 290};
 
 class SkillPopupSceneTest : public GrowthTest {
 protected:
-    /// A player of level 20 whose lead hero knows Rising Blade, three quarters through its first level.
+    /// A player of level 20 whose lead hero knows Sky Cut, three quarters through its first level.
     void loginWithBlade(std::int64_t soul, int process) {
         serve(20);
         login([&](server::Player& player) {
@@ -55,7 +55,7 @@ TEST_F(SkillPopupSceneTest, APressThatCompletesALevelPlaysFireworksAndTheSkillMo
     ASSERT_THAT(layer.skills(), SizeIs(skillCount()));
     ASSERT_NE(layer.target(), nullptr);
     EXPECT_EQ(layer.target()->getModelId(), "5001");
-    EXPECT_EQ(layer.nameLabel()->getString(), "Rising Blade");
+    EXPECT_EQ(layer.nameLabel()->getString(), "Sky Cut");
     EXPECT_EQ(layer.levelLabel()->getString(), levelWord(1));
     EXPECT_EQ(layer.costLabel()->getString(), text(40030) + " 20");
     EXPECT_EQ(layer.ring()->percentLabel()->getString(), "75%");
@@ -101,6 +101,25 @@ TEST_F(SkillPopupSceneTest, APressThatCompletesALevelPlaysFireworksAndTheSkillMo
     EXPECT_EQ(sceneCount(), 1);
     EXPECT_EQ(dataManager().user->getZhanli(), powerAfter);
     EXPECT_THAT(missingResources(), IsEmpty());
+}
+
+TEST_F(SkillPopupSceneTest, EachSkillsNameEndsBeforeTheTypeBadgeBesideIt) {
+    // The badge stands at x 792 of the detail, over the lower part of the name's line, so a longer name runs under it.
+    constexpr float kBadgeLeft = 802 - 10;
+    const std::vector<std::string> skills = {"5001", "5002", "5003", "5004", "5005"};
+    serve(20);
+    login([&](server::Player& player) {
+        server::Hero& lead = player.heroes.front();
+        lead.position = 1;
+        lead.skills = skills;
+    });
+    SkillLayer& layer = *openSkills()->layer();
+    ASSERT_GE(layer.pager().shown(), static_cast<int>(skills.size()));
+    for (int cell = 0; cell < layer.pager().shown(); ++cell) {
+        tap(BagGridShape::cellAt(cell) + engine::Point{140, 40});
+        ASSERT_NE(layer.target(), nullptr);
+        EXPECT_LE(layer.nameLabel()->boundingBox().maxX(), kBadgeLeft) << layer.target()->getName();
+    }
 }
 
 TEST_F(SkillPopupSceneTest, AnUnaffordablePressIsRefusedAndTheButtonComesBack) {

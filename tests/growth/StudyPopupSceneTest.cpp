@@ -188,6 +188,59 @@ TEST_F(StudyPopupSceneTest, ARefusedInterruptPlaysNoDuelAndItsButtonRestsTenSeco
     EXPECT_EQ(onServerNow().studyRaids, 10);
 }
 
+TEST_F(StudyPopupSceneTest, TheTwoCounterCaptionsStandApartOnTheirCard) {
+    // The captions stand 22 points apart at 30 points each, the lower one starting 30 to the left: a tall letter of
+    // the lower caption under the upper one's line makes the two read as one block of brown.
+    serveAnswers(1);
+    answers->answer("StudyService.getStudyInfo",
+                    {R"({"type":"getStudyInfo","user":[],"self":{"gCount":0,"aCount":0}})"});
+    StudyViewLayer& view = openStudy();
+    const auto caption = [&](int id) -> engine::Node* {
+        for (const auto& child : view.getChildren()) {
+            const auto* label = dynamic_cast<const engine::Label*>(child.get());
+            if (label != nullptr && label->getString() == text(id)) return child.get();
+        }
+        return nullptr;
+    };
+    engine::Node* upper = caption(40079);
+    engine::Node* lower = caption(40080);
+    ASSERT_TRUE(upper && lower);
+    // Each caption's ink on its own, by column: its highest and lowest inked rows of the card.
+    constexpr int kLeft = 370, kRight = 530, kTop = 576 - 554, kBottom = 576 - 490;
+    struct Span {
+        int top = kBottom, bottom = -1;
+    };
+    const auto inkOf = [&](engine::Node* hidden, const char* name) {
+        hidden->setVisible(false);
+        const auto image = shoot(name);
+        hidden->setVisible(true);
+        std::vector<Span> columns(kRight - kLeft);
+        for (int x = kLeft; image && x < kRight; ++x) {
+            for (int y = kTop; y < kBottom; ++y) {
+                const std::uint8_t* p = image->pixels.data() + (y * image->width + x) * 4;
+                if ((p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000 >= 160) continue;
+                columns[x - kLeft].top = std::min(columns[x - kLeft].top, y);
+                columns[x - kLeft].bottom = std::max(columns[x - kLeft].bottom, y);
+            }
+        }
+        return image ? std::optional(columns) : std::nullopt;
+    };
+    const auto upperInk = inkOf(lower, "study-upper-caption");
+    const auto lowerInk = inkOf(upper, "study-lower-caption");
+    if (!upperInk || !lowerInk) GTEST_SKIP() << "no GL context";
+    // Rows of clear card between the upper caption's foot and the lower one's letters, a column to either side.
+    constexpr int kLeastGap = 3;
+    int nearest = kBottom;
+    for (int x = 1; x + 1 < kRight - kLeft; ++x) {
+        if ((*upperInk)[x].bottom < 0) continue;
+        for (int near = x - 1; near <= x + 1; ++near) {
+            if ((*lowerInk)[near].bottom >= 0)
+                nearest = std::min(nearest, (*lowerInk)[near].top - (*upperInk)[x].bottom - 1);
+        }
+    }
+    EXPECT_GE(nearest, kLeastGap) << "the captions stand " << nearest << " rows apart";
+}
+
 TEST_F(StudyPopupSceneTest, TheCountdownAndTheAnswersSetTheOwnState) {
     serveAnswers(1);
     answers->answer("StudyService.getStudyInfo", {R"({"type":"getStudyInfo","user":[],

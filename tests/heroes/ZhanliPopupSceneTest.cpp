@@ -104,8 +104,8 @@ TEST_F(ZhanliTest, OnlyTheLineUpAndWhatItWearsAndHoldsCount) {
 
     // The bench hero's skill is not listed.
     const engine::Node& skills = *screen->panel(ZhanliPopupScene::kSkillTab);
-    EXPECT_NE(labelOf(skills, "Lv1 Rising Blade"), nullptr);
-    EXPECT_EQ(labelOf(skills, "Lv1 Flying Spear"), nullptr);
+    EXPECT_NE(labelOf(skills, "Lv1 Sky Cut"), nullptr);
+    EXPECT_EQ(labelOf(skills, "Lv1 Fire Tip"), nullptr);
     EXPECT_GT(screen->skillPower(), 0);
     EXPECT_THAT(missingResources(), IsEmpty());
 }

@@ -2,6 +2,7 @@
 // signs drawn in the pack's own hand rather than left blank or borrowed from a picture font.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -153,6 +154,21 @@ TEST(PackPictures, FramesLeaveTheRoomThatScreensLayOnThem) {
         }
         EXPECT_EQ(drawnOn, 0) << "grid_frame.png draws its border more than " << kBorder << " pixels in";
     }
+    // The town's idle panels: their state line starts 9 pixels in from the panel's left edge, so from the seventh
+    // column on the panel is plain between the rounded corners.
+    {
+        const auto image = picture("shi_grid.png");
+        ASSERT_TRUE(image);
+        constexpr int kClearFrom = 6, kCorner = 8;
+        const auto* centre = at(*image, image->width / 2, image->height / 2);
+        int drawnOn = 0;
+        for (int y = kCorner; y < image->height - kCorner; ++y) {
+            for (int x = kClearFrom; x < image->width / 2; ++x) {
+                drawnOn += std::abs(luminance(at(*image, x, y)) - luminance(centre)) > 24;
+            }
+        }
+        EXPECT_EQ(drawnOn, 0) << "shi_grid.png draws its border under the idle panels' first letter";
+    }
     // The corner behind the town's main button: the feature menu's last entry slides out from under its left
     // 52 columns, which must stay clear.
     {
@@ -209,5 +225,29 @@ TEST(PackPictures, FramesLeaveTheRoomThatScreensLayOnThem) {
         EXPECT_LT(lightest - darkest, 40) << "btn_zxjl_normal.png draws under its countdown";
         EXPECT_LT(lightest, 60) << "btn_zxjl_normal.png is too light under its orange countdown";
         EXPECT_EQ(clear, 0) << "btn_zxjl_normal.png lets the sky show under its countdown";
+    }
+}
+
+TEST(PackPictures, TheGoldTabCarriesTheGiftNoticeThatRisesOverIt) {
+    // A gift to a master raises a black notice from the middle of the screen that comes to rest over the masters'
+    // Gold tab and fades there. Half faded, black keeps 3:1 only over a ground of relative luminance 0.29 or more, so
+    // all of the tab but its caption must be at least that light.
+    const auto linear = [](std::uint8_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    for (const char* name : {"tab_hjts_normal.png", "tab_hjts_over.png"}) {
+        const auto image = picture(name);
+        ASSERT_TRUE(image) << name;
+        constexpr int kRim = 6;
+        int inside = 0, dark = 0;
+        for (int y = kRim; y < image->height - kRim; ++y) {
+            for (int x = kRim; x < image->width - kRim; ++x) {
+                const auto* p = at(*image, x, y);
+                ++inside;
+                dark += 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]) < 0.29;
+            }
+        }
+        EXPECT_LT(dark, inside / 4) << name << ": " << dark << " of " << inside << " pixels too dark for the notice";
     }
 }

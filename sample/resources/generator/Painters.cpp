@@ -84,15 +84,23 @@ TextStyle captionStyle(const Picture& picture, double size) {
     return style;
 }
 
+/// A button's words: an optional "pale" for a light lacquer with a caption of its tone darkened, for a button that dark
+/// words pass over (a notice rising from the middle of the screen, say), then its caption.
 bool button(Canvas& c, const Picture& p, std::string&) {
     const Words words(p, palette::vermilion);
     const bool pressed = p.state == "over";
+    const bool pale = words.at(0) == "pale" && p.state != "off";
     const double inset = pressed ? 2 : 1;
     lacquer(c.cr(), inset, inset + (pressed ? 1 : 0), W(c) - inset * 2, H(c) - inset * 2 - 1,
-            std::min(H(c), W(c)) * 0.28, stateTone(p, words.tone), pressed);
-    const std::string caption = words.from(0);
+            std::min(H(c), W(c)) * 0.28, pale ? words.tone.lighter(0.65) : stateTone(p, words.tone), pressed);
+    const std::string caption = words.from(words.at(0) == "pale" ? 1 : 0);
     const double size = std::min(H(c) * 0.62, 40.0);
-    drawText(c.cr(), caption, captionStyle(p, size), W(c) / 2, H(c) / 2 + (pressed ? 1.5 : 0), W(c) - 14, H(c) * 0.62);
+    TextStyle style = captionStyle(p, size);
+    if (pale) {
+        style.fill = words.tone.darker(0.55);
+        style.outline = 0;
+    }
+    drawText(c.cr(), caption, style, W(c) / 2, H(c) / 2 + (pressed ? 1.5 : 0), W(c) - 14, H(c) * 0.62);
     return true;
 }
 
@@ -151,7 +159,7 @@ enum class PanelShade { Dark, Mid, Light };
 
 /// A nine-slice friendly panel: plain centre, border and corner ornaments within 18 pixels of the edge.
 void panelBody(cairo_t* cr, double w, double h, PanelShade shade, Colour tone, bool openRight, std::string_view seed,
-               bool openBottom = false) {
+               bool openBottom = false, bool slim = false) {
     // Opaque on every face: a panel over the town must hide the roofs and names behind it.
     const bool dark = shade != PanelShade::Light;
     const Colour fill = shade == PanelShade::Dark  ? ink.mix(tone, 0.18)
@@ -166,7 +174,10 @@ void panelBody(cairo_t* cr, double w, double h, PanelShade shade, Colour tone, b
     setColour(cr, dark ? gold.darker(0.2) : palette::wood);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    roundedRect(cr, 7, 7, right - 12, bottom - 12, 5);
+    // A slim panel keeps its inner line close to the rim and has no knots, for a strip that is written on from a few
+    // pixels inside its edge.
+    const double inset = slim ? 5 : 7;
+    roundedRect(cr, inset, inset, right - 2 * inset + 2, bottom - 2 * inset + 2, 5);
     setColour(cr, (dark ? gold : palette::wood).alpha(0.7));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
@@ -176,6 +187,7 @@ void panelBody(cairo_t* cr, double w, double h, PanelShade shade, Colour tone, b
         cairo_clip(cr);
         paperGrain(cr, static_cast<int>(w), static_cast<int>(h), seed, 0.08);
     }
+    if (slim) return;
     // Corner knots.
     const double corners[][2] = {{11, 11}, {w - 11, 11}, {11, h - 11}, {w - 11, h - 11}};
     for (const auto& corner : corners) {
@@ -206,8 +218,8 @@ bool panel(Canvas& c, const Picture& p, std::string&) {
     const PanelShade shade = words.at(0) == "light" ? PanelShade::Light
                              : words.at(0) == "mid" ? PanelShade::Mid
                                                     : PanelShade::Dark;
-    panelBody(c.cr(), W(c), H(c), shade, words.tone, words.at(1) == "half", p.name,
-              std::ranges::find(words.rest, "foot") != words.rest.end());
+    const auto has = [&](std::string_view word) { return std::ranges::find(words.rest, word) != words.rest.end(); };
+    panelBody(c.cr(), W(c), H(c), shade, words.tone, words.at(1) == "half", p.name, has("foot"), has("slim"));
     lacquerPatches(c.cr(), words);
     return true;
 }
