@@ -1105,6 +1105,19 @@ void paintStanding(Canvas& canvas, const Costume& costume) {
     setColour(cr, gold.alpha(0.9));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
+    // Its two rollers, so that it hangs as a scroll and never reads as an empty box under a short name.
+    for (const double y : {2.0, 195.0}) {
+        roundedRect(cr, 134, y, 34, 7, 3.5);
+        fillVertical(cr, y, y + 7, palette::wood.lighter(0.25), palette::wood.darker(0.3));
+        setColour(cr, ink);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        for (const double x : {134.0, 168.0}) {
+            cairo_arc(cr, x, y + 3.5, 2, 0, 2 * M_PI);
+            setColour(cr, gold);
+            cairo_fill(cr);
+        }
+    }
     {
         Saved saved(cr);
         cairo_translate(cr, 68, H(canvas) - 8);

@@ -667,10 +667,97 @@ void parchmentPicture(cairo_t* cr, double w, double h, const std::string& seed, 
     cairo_stroke(cr);
 }
 
+/// One ingot of silver, its foot at the origin, two units across.
+void silverIngot(cairo_t* cr) {
+    // The boat of the ingot: raised ends and a round belly.
+    cairo_move_to(cr, -1, -0.75);
+    cairo_curve_to(cr, -0.7, -0.45, 0.7, -0.45, 1, -0.75);
+    cairo_curve_to(cr, 0.9, -0.1, 0.5, 0, 0, 0);
+    cairo_curve_to(cr, -0.5, 0, -0.9, -0.1, -1, -0.75);
+    cairo_close_path(cr);
+    fillVertical(cr, -0.8, 0, palette::white.mix(palette::slate, 0.15), palette::slate.lighter(0.15));
+    setColour(cr, palette::ink);
+    cairo_set_line_width(cr, 0.06);
+    cairo_stroke(cr);
+    // The dome in its middle.
+    cairo_arc(cr, 0, -0.5, 0.38, M_PI, 2 * M_PI);
+    cairo_close_path(cr);
+    fillVertical(cr, -0.88, -0.5, palette::white, palette::white.mix(palette::slate, 0.35));
+    setColour(cr, palette::ink);
+    cairo_stroke(cr);
+}
+
+/// A stack of silver ingots, three on two, their feet on `base`, `size` across each.
+void silverIngots(cairo_t* cr, double cx, double base, double size) {
+    const struct { double dx, dy; } kPlaces[] = {{-0.55, -0.62}, {0.55, -0.62}, {-1.1, 0}, {0, 0}, {1.1, 0}};
+    for (const auto& place : kPlaces) {
+        Saved saved(cr);
+        cairo_translate(cr, cx + place.dx * size, base + place.dy * size);
+        cairo_scale(cr, size / 2, size / 2);
+        silverIngot(cr);
+    }
+}
+
+/// A bronze lamp whose flame is the soul that the stall sells.
+void soulLamp(cairo_t* cr, double cx, double base, double size) {
+    Saved saved(cr);
+    cairo_translate(cr, cx, base);
+    cairo_scale(cr, size / 2, size / 2);
+    cairo_arc(cr, 0, -1.05, 0.75, 0, 2 * M_PI);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(0, -1.05, 0, 0, -1.05, 0.75);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 0.55, 0.75, 1, 0.45);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 0.55, 0.75, 1, 0);
+    cairo_set_source(cr, glow);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+    cairo_move_to(cr, -0.9, -0.42);
+    cairo_curve_to(cr, -0.8, 0.05, 0.8, 0.05, 0.9, -0.42);
+    cairo_close_path(cr);
+    fillVertical(cr, -0.42, 0, gold.lighter(0.1), palette::wood);
+    setColour(cr, palette::ink);
+    cairo_set_line_width(cr, 0.06);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 0, -1.75);
+    cairo_curve_to(cr, 0.5, -1.1, 0.45, -0.5, 0, -0.45);
+    cairo_curve_to(cr, -0.45, -0.5, -0.5, -1.1, 0, -1.75);
+    fillVertical(cr, -1.75, -0.45, palette::white.mix(palette::sky, 0.3), palette::sky.lighter(0.25));
+    cairo_new_path(cr);
+}
+
+/// A bowl of broth with its steam, for stamina.
+void brothBowl(cairo_t* cr, double cx, double base, double size) {
+    Saved saved(cr);
+    cairo_translate(cr, cx, base);
+    cairo_scale(cr, size / 2, size / 2);
+    cairo_move_to(cr, -1, -0.62);
+    cairo_curve_to(cr, -0.9, 0.02, 0.9, 0.02, 1, -0.62);
+    cairo_close_path(cr);
+    fillVertical(cr, -0.62, 0, palette::vermilion.lighter(0.2), palette::vermilion.darker(0.3));
+    setColour(cr, palette::ink);
+    cairo_set_line_width(cr, 0.05);
+    cairo_stroke(cr);
+    {
+        Saved flat(cr);
+        cairo_translate(cr, 0, -0.62);
+        cairo_scale(cr, 1, 0.16);
+        cairo_arc(cr, 0, 0, 0.97, 0, 2 * M_PI);
+    }
+    setColour(cr, gold.lighter(0.35));
+    cairo_fill(cr);
+    for (const double dx : {-0.4, 0.0, 0.4}) {
+        cairo_move_to(cr, dx, -0.85);
+        cairo_curve_to(cr, dx + 0.22, -1.0, dx - 0.22, -1.15, dx, -1.3);
+    }
+    setColour(cr, palette::white.alpha(0.6));
+    cairo_set_line_width(cr, 0.07);
+    cairo_stroke(cr);
+}
+
 /// Parchment with three stalls side by side, each with a dark board at the top for its name.
 void shopPicture(cairo_t* cr, double w, double h, const std::string& seed) {
     parchmentPicture(cr, w, h, seed);
     const double unit = w / 1024;
+    int stall = 0;
     for (const double left : {120.0, 410.0, 700.0}) {
         const double x = left * unit;
         const double width = 250 * unit;
@@ -691,6 +778,14 @@ void shopPicture(cairo_t* cr, double w, double h, const std::string& seed) {
         setColour(cr, palette::gold.darker(0.2));
         cairo_set_line_width(cr, 2 * unit);
         cairo_stroke(cr);
+        // The goods themselves, low in the window, below where those lines stand.
+        const double centre = x + width / 2;
+        const double foot = h * 0.57 - 10 * unit;
+        switch (stall++) {
+            case 0: silverIngots(cr, centre, foot, 56 * unit); break;
+            case 1: soulLamp(cr, centre, foot, 72 * unit); break;
+            default: brothBowl(cr, centre, foot, 96 * unit); break;
+        }
     }
 }
 
