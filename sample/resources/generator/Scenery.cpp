@@ -789,6 +789,83 @@ void shopPicture(cairo_t* cr, double w, double h, const std::string& seed) {
     }
 }
 
+/// The ground of a battle's result, drawn to be stretched over the whole screen by 1.28: a dark board with a tray
+/// under the reward lines, which the screen writes in white from the tray's top left (two rows of three, growing
+/// upward) and the items below them (growing downward), headed "Rewards" and "Items", and a medallion of crossed
+/// swords at the right above the result's word.
+void resultPicture(cairo_t* cr, double w, double h) {
+    const double u = w / 800;
+    roundedRect(cr, 2 * u, 2 * u, w - 4 * u, h - 4 * u, 9 * u);
+    setColour(cr, ink.mix(palette::wood, 0.18));
+    cairo_fill_preserve(cr);
+    setColour(cr, gold.darker(0.2));
+    cairo_set_line_width(cr, 3 * u);
+    cairo_stroke(cr);
+    roundedRect(cr, 7 * u, 7 * u, w - 14 * u, h - 14 * u, 5 * u);
+    setColour(cr, gold.alpha(0.7));
+    cairo_set_line_width(cr, 1.2 * u);
+    cairo_stroke(cr);
+
+    // The tray, from above the second row of lines to below the third item.
+    roundedRect(cr, 150 * u, 60 * u, 400 * u, 215 * u, 8 * u);
+    setColour(cr, ink.alpha(0.55));
+    cairo_fill_preserve(cr);
+    setColour(cr, gold.darker(0.3).alpha(0.8));
+    cairo_set_line_width(cr, 1.5 * u);
+    cairo_stroke(cr);
+    TextStyle heading;
+    heading.size = 22 * u;
+    heading.fill = gold.lighter(0.2);
+    drawText(cr, "Rewards", heading, 350 * u, 42 * u, 300 * u, 26 * u);
+    // The items' heading sits on a rule between the lines' first row and the first item.
+    cairo_move_to(cr, 165 * u, 159 * u);
+    cairo_line_to(cr, 535 * u, 159 * u);
+    setColour(cr, gold.darker(0.3).alpha(0.8));
+    cairo_set_line_width(cr, 1 * u);
+    cairo_stroke(cr);
+    heading.size = 16 * u;
+    const double label = 60 * u;
+    roundedRect(cr, 350 * u - label / 2, 150 * u, label, 18 * u, 6 * u);
+    setColour(cr, ink.mix(palette::wood, 0.18));
+    cairo_fill(cr);
+    drawText(cr, "Items", heading, 350 * u, 159 * u, label, 16 * u);
+
+    // The medallion.
+    const double cx = 640 * u;
+    const double cy = 140 * u;
+    const double r = 70 * u;
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    setColour(cr, palette::wood.darker(0.35));
+    cairo_fill_preserve(cr);
+    setColour(cr, gold.alpha(0.75));
+    cairo_set_line_width(cr, 3 * u);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, r - 8 * u, 0, 2 * M_PI);
+    setColour(cr, gold.alpha(0.4));
+    cairo_set_line_width(cr, 1.2 * u);
+    cairo_stroke(cr);
+    for (const double side : {-1.0, 1.0}) {
+        Saved saved(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, side * M_PI / 4);
+        // A blade with its guard and grip.
+        cairo_move_to(cr, -4 * u, 30 * u);
+        cairo_line_to(cr, -4 * u, -40 * u);
+        cairo_line_to(cr, 0, -50 * u);
+        cairo_line_to(cr, 4 * u, -40 * u);
+        cairo_line_to(cr, 4 * u, 30 * u);
+        cairo_close_path(cr);
+        fillVertical(cr, -50 * u, 30 * u, palette::white.mix(palette::slate, 0.2), palette::slate);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, -13 * u, 28 * u, 26 * u, 5 * u);
+        setColour(cr, gold);
+        cairo_fill(cr);
+        cairo_rectangle(cr, -3 * u, 33 * u, 6 * u, 16 * u);
+        setColour(cr, palette::vermilion.darker(0.2));
+        cairo_fill(cr);
+    }
+}
+
 /// A dirt road between two verges, running the whole width; everything on it repeats every 128 pixels, so two
 /// copies side by side scroll without a seam.
 void roadPicture(cairo_t* cr, double w, double h) {
@@ -847,6 +924,8 @@ bool paintScenery(Canvas& c, const Picture& p, std::string& error) {
         parchmentPicture(cr, w, h, p.name, style == "paper");
     } else if (style == "shop") {
         shopPicture(cr, w, h, p.name);
+    } else if (style == "result") {
+        resultPicture(cr, w, h);
     } else if (style == "road") {
         roadPicture(cr, w, h);
     } else if (style == "hall" || style == "stable") {
