@@ -987,15 +987,32 @@ bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string&
     } else {
         fillVertical(cr, 0, h, costume.robe.darker(0.35), ink);
     }
+    // A role card has a dark rim, and its figure keeps inside it, so that a raised hand or a blade never crosses it.
+    constexpr double kRim = 14;
     {
         Saved saved(cr);
-        cairo_clip_preserve(cr);
-        cairo_translate(cr, w / 2 - (chosen ? 0 : 8), h - 10);
-        const double unit = stage.empty() ? (chosen ? 2.55 : 2.45) : 2.2;
+        if (stage.empty()) {
+            cairo_new_path(cr);
+            roundedRect(cr, kRim, kRim, w - 2 * kRim, h - 2 * kRim, 8);
+            cairo_clip(cr);
+        } else {
+            cairo_clip_preserve(cr);
+        }
+        // The chosen figure stands left of the middle, so that its blade stays on the card.
+        cairo_translate(cr, w / 2 - (chosen ? (stage.empty() ? 30 : 0) : 8), h - 10);
+        const double unit = stage.empty() ? (chosen ? 2.4 : 2.45) : 2.2;
         drawFigure(cr, costume, chosen ? Motion::Fight : Motion::Stand, 0.2, unit);
     }
+    if (stage.empty()) {
+        cairo_new_path(cr);
+        roundedRect(cr, (4 + kRim) / 2, (4 + kRim) / 2, w - 4 - kRim, h - 4 - kRim, 10);
+        setColour(cr, ink);
+        cairo_set_line_width(cr, kRim - 4);
+        cairo_stroke(cr);
+        roundedRect(cr, kRim, kRim, w - 2 * kRim, h - 2 * kRim, 8);
+    }
     setColour(cr, chosen ? gold : palette::slate);
-    cairo_set_line_width(cr, chosen ? 5 : 3);
+    cairo_set_line_width(cr, chosen ? 3 : 1.5);
     cairo_stroke(cr);
     const std::string caption =
         look.values.empty() ? p.text().substr(std::min(p.text().size(), p.word(0).size() + 1)) : std::string();
