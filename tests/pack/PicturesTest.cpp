@@ -312,3 +312,46 @@ TEST(PackPictures, TheGoldTabCarriesTheGiftNoticeThatRisesOverIt) {
         EXPECT_LT(dark, inside / 4) << name << ": " << dark << " of " << inside << " pixels too dark for the notice";
     }
 }
+
+namespace {
+
+/// The spread of luminance over a picture's band from `from` to `to` pixels in from its edges, its rounded corners
+/// left out: a rim drawn whole is of one tone, and a figure running over it is not.
+int rimSpread(const engine::Image& image, int from, int to, int corner) {
+    int darkest = 255, lightest = 0;
+    const auto take = [&](int x, int y) {
+        darkest = std::min(darkest, luminance(at(image, x, y)));
+        lightest = std::max(lightest, luminance(at(image, x, y)));
+    };
+    for (int d = from; d < to; ++d) {
+        for (int x = corner; x < image.width - corner; ++x) {
+            take(x, d);
+            take(x, image.height - 1 - d);
+        }
+        for (int y = corner; y < image.height - corner; ++y) {
+            take(d, y);
+            take(image.width - 1 - d, y);
+        }
+    }
+    return lightest - darkest;
+}
+
+}  // namespace
+
+TEST(PackPictures, FiguresKeepInsideTheRimsOfTheirCards) {
+    // The framed bust beside the tips, the dialogs and the top-up pages, with its wooden rim; the chosen role's card
+    // with its dark one, over which a raised blade once ran.
+    const struct {
+        const char* name;
+        int from, to;
+    } framed[] = {
+        {"npc_bg.png", 2, 5},
+        {"CR_npc_s_1.png", 6, 12},
+        {"CR_npc_s_3.png", 6, 12},
+    };
+    for (const auto& [name, from, to] : framed) {
+        const auto image = picture(name);
+        ASSERT_TRUE(image) << name;
+        EXPECT_LT(rimSpread(*image, from, to, 18), 40) << name << " has a figure over its rim";
+    }
+}

@@ -922,10 +922,12 @@ bool portraitFrame(Canvas& c, const Picture& p, const PaintContext& context, std
         fillVertical(cr, 0, H(c), parchment, palette::parchmentDeep);
     }
     {
+        // The bust keeps inside the rim, so that the robe ends at the frame rather than running over it.
         Saved saved(cr);
-        cairo_clip_preserve(cr);
+        cairo_clip(cr);
         bust(cr, costume, W(c), H(c), H(c) / 62, aside ? 0.8 : 0.5);
     }
+    roundedRect(cr, 3, 3, W(c) - 6, H(c) - 6, 10);
     setColour(cr, palette::wood);
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
