@@ -160,6 +160,8 @@ TEST(PackTables, JoinedTextsReadAsEnglishWithAndWithoutTheirNumbers) {
         {40132, "6100"},         // the hall's store of it
         {40131, "20"},           // the price of finishing a run at once
         {40137, "1", 40026},     // the hall's title and its level
+        {40061, 40058},          // a skill's level, its number's word first
+        {40093, "300", 40049},   // a recruit's price in points, which either side of the gate may show
     };
     for (const auto& join : joins) {
         const std::string line = joined(text, join);
