@@ -1,6 +1,7 @@
 #include "battle/ResultPanel.h"
 
 #include "core/DataManager.h"
+#include "core/Format.h"
 #include "core/Widgets.h"
 #include "ui/DialogManager.h"
 #include "ui/DropViewLayer.h"
@@ -53,7 +54,7 @@ int ResultPanel::fillLines(const std::vector<Line>& lines) const {
         if (value.empty()) continue;
         const engine::Point at{kLineX + kLineWidth * static_cast<float>(shown % kLinesPerRow),
                                kLineY + kLineHeight * static_cast<float>(shown / kLinesPerRow)};
-        if (auto label = makeLabel(dataManager().text(caption) + " " + value, kTextSize, at)) {
+        if (auto label = makeLabel(joinWithBlank(dataManager().text(caption), value), kTextSize, at)) {
             lines_->addChild(std::move(label));
         }
         ++shown;

@@ -31,8 +31,8 @@ public:
     /// the origin and the items layer at (215, 318). False when the background or the button is missing.
     bool build(engine::Layer& panel, engine::MenuCallback onExit);
 
-    /// Replaces the lines with those that have an amount, each reading caption + " " + amount: three to a row from
-    /// (216, 390), 160 apart, the rows 64 apart. How many were laid.
+    /// Replaces the lines with those that have an amount, each reading its caption, one blank and the amount: three to
+    /// a row from (216, 390), 160 apart, the rows 64 apart. How many were laid.
     int fillLines(const std::vector<Line>& lines) const;
     /// Replaces the items with those of the ids, an icon and its name a line, 40 apart downwards. An empty id is no
     /// item; an id the item table lacks is left out. The first id, when there is one, also goes to the town's reward

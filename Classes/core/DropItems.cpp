@@ -72,7 +72,7 @@ engine::Ref<engine::Node> getDropItems(std::string_view dropId, bool withCaption
         if (drop.number(resource.column) <= 0) continue;
         addIcon(*layer, resource.icon, k, compact, root);
         if (withCaptions) {
-            const std::string caption = engine::concat(tables.text(resource.caption), " ", drop.text(resource.column));
+            const std::string caption = joinWithBlank(tables.text(resource.caption), drop.text(resource.column));
             addCaption(*layer, caption, k, resource.column == "gold", compact);
         }
         ++k;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Strings.h"
 
 namespace rpg {
 
@@ -43,6 +44,15 @@ std::string getChineseNumber(int n, const Tables& tables);
 
 /// The colour of a quality grade, 1 to 5; black for any other.
 engine::Color3 getTypeColor(int grade);
+
+/// A caption and its value with one blank between them, as a screen writes an amount after its name. A caption
+/// that already ends in blanks, or a value that begins with them, keeps a single one: the same caption is joined
+/// straight to figures elsewhere, so it may carry its own.
+inline std::string joinWithBlank(std::string_view caption, std::string_view value) {
+    while (caption.ends_with(' ')) caption.remove_suffix(1);
+    while (value.starts_with(' ')) value.remove_prefix(1);
+    return engine::concat(caption, " ", value);
+}
 
 /// Replaces every occurrence of `from` that was in `text`; inserted text is not searched again.
 std::string replaceString(std::string text, std::string_view from, std::string_view to);

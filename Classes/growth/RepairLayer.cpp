@@ -185,7 +185,7 @@ void RepairLayer::setTarget(VMatter* item) {
                          data.text(kStageWord) + ")");
     drawStars(*item);
     drawStats(*item);
-    if (price_ != nullptr) price_->setString(data.text(kPriceCaption) + " " + item->getPrice());
+    if (price_ != nullptr) price_->setString(joinWithBlank(data.text(kPriceCaption), item->getPrice()));
     if (ring_ != nullptr) ring_->show(item->getProcess());
 }
 

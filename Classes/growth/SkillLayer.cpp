@@ -151,7 +151,7 @@ void SkillLayer::setTarget(VSkill* skill) {
     target_ = skill;
     const DataManager& data = dataManager();
     const Row row = data.getConfig(Table::Skill, skill->getModelId());
-    if (cost_ != nullptr) cost_->setString(data.text(kCostCaption) + " " + row.text("needWuhun"));
+    if (cost_ != nullptr) cost_->setString(joinWithBlank(data.text(kCostCaption), row.text("needWuhun")));
 
     iconLayer_->removeAllChildren();
     if (auto icon = engine::Sprite::createWithFile(data.findResPath("skill/" + skill->getIcon() + ".png"))) {

@@ -228,7 +228,7 @@ void TechPopupScene::setTarget(int slot) {
         expBar_->runAction(
             engine::ProgressTo::create(kBarSeconds, bookPercent(engine::toDouble(book.exp), row.number("need_exp"))));
     }
-    if (cost_ != nullptr) cost_->setString(data.text(kCostCaption) + " " + row.text("need_wuhun"));
+    if (cost_ != nullptr) cost_->setString(joinWithBlank(data.text(kCostCaption), row.text("need_wuhun")));
 }
 
 void TechPopupScene::showLock(int slot, float size, engine::Color3 colour) {

@@ -319,7 +319,8 @@ void OtherInfoLayer::updateSkills() {
             type->setScale(kSkillTypeScale);
             icon->addChild(std::move(type));
         }
-        addLabel(*icon, data.text(kPowerText) + " " + skill->getWeili(), kIconTextSize, kSkillPowerAt, kValueColour);
+        addLabel(*icon, joinWithBlank(data.text(kPowerText), skill->getWeili()), kIconTextSize, kSkillPowerAt,
+                 kValueColour);
         skillIcons_->addChild(std::move(icon));
     }
 }

@@ -324,7 +324,7 @@ bool SettingLayer::buildImprovePanel() {
             panel->addChild(std::move(star));
         }
         const VUser* player = data.user.get();
-        addLabel(*panel, data.text(kInsightText) + " " + (player ? player->getGanwu() : std::string()),
+        addLabel(*panel, joinWithBlank(data.text(kInsightText), player ? player->getGanwu() : std::string()),
                  kImproveTextSize, kInsightAt, engine::kBlack, &labels_.ganwu);
     }
     panel->setVisible(false);

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/DataManager.h"
+#include "core/Format.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
 #include "core/Screens.h"
@@ -176,7 +177,7 @@ void SettingLayer::updateGanwu(std::string_view heroId, int starexp, int star) {
     requestEnded("HeroService.addStar");
     if (labels_.ganwu != nullptr) {
         const VUser* player = dataManager().user.get();
-        labels_.ganwu->setString(dataManager().text(kInsightText) + " " + (player ? player->getGanwu() : ""));
+        labels_.ganwu->setString(joinWithBlank(dataManager().text(kInsightText), player ? player->getGanwu() : ""));
     }
     VUser* hero = roster_ ? roster_->hero(heroId) : nullptr;
     if (hero == nullptr) return;

@@ -473,7 +473,7 @@ engine::Ref<engine::TableViewCell> ZhanliPopupScene::tableCellAtIndex(engine::Ta
     if (auto* name = cell->getChildByTag<engine::Label>(kCellName))
         name->setString("Lv" + item.getDuan() + " " + item.getName());
     if (auto* power = cell->getChildByTag<engine::Label>(kCellPower))
-        power->setString(data.text(kPowerWord) + std::to_string(item.getZhanli()));
+        power->setString(joinWithBlank(data.text(kPowerWord), std::to_string(item.getZhanli())));
     if (engine::Node* icon = cell->getChildByTag(kCellIcon)) {
         icon->removeAllChildren();
         addTo(*icon, fileAt("matter/" + item.getIconId() + ".png", {5, 5}, kItemIconScale));

@@ -6,6 +6,7 @@
 #include "battle/DuelStarter.h"
 #include "battle/FightScene.h"
 #include "core/DataManager.h"
+#include "core/Format.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
 #include "core/Saturating.h"
@@ -243,7 +244,7 @@ void RankPopupScene::showGift(const std::string& old, const std::string& get) {
     }
     oldLabel_->setString(old);
     const int level = data.user != nullptr ? data.user->getLevel() : 1;
-    giftLabel_->setString(data.text(kSoul) + " " + std::to_string(pvp::rankGift(rank, level)));
+    giftLabel_->setString(joinWithBlank(data.text(kSoul), std::to_string(pvp::rankGift(rank, level))));
     const bool claimable = engine::toInt(get) < 1;
     if (giftItem_ != nullptr) giftItem_->setEnabled(claimable);
     getLabel_->setString(data.text(claimable ? kClaimable : kClaimed));
@@ -283,7 +284,7 @@ void RankPopupScene::showRivals(const JsonReader& heros) {
                 label->setAnchorPoint({0.5f, 0});
         }
         if (const auto score = rival.optionalText("score")) {
-            const std::string line = data.text(kScore) + " " + *score;
+            const std::string line = joinWithBlank(data.text(kScore), *score);
             if (auto* label = addLabel(*heroLayer_, line, 30, kRivalScoreAt + engine::Point{shift, 0}))
                 label->setAnchorPoint({0.5f, 0});
         }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/DataManager.h"
+#include "core/Format.h"
 #include "core/JsonReader.h"
 #include "core/VUser.h"
 #include "core/Widgets.h"
@@ -68,7 +69,7 @@ bool isKind(int kind) {
 }
 
 std::string staminaLine() {
-    return dataManager().text(kStaminaWord) + " " + std::to_string(shop::kStaminaAmount);
+    return joinWithBlank(dataManager().text(kStaminaWord), std::to_string(shop::kStaminaAmount));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/DropItems.h"
+#include "core/Format.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
 #include "core/VUser.h"
@@ -274,7 +275,7 @@ void TourPopupScene::drawBoard(const tour::Place& shown) {
     boardLayer_->addChild(std::move(cards));
 
     const std::string flipText =
-        data.text(kFlipText) + " " + data.getConfig(Table::Param, shown.mid).text(tour::flipLabelColumn(shown));
+        joinWithBlank(data.text(kFlipText), data.getConfig(Table::Param, shown.mid).text(tour::flipLabelColumn(shown)));
     const tour::Board board = tour::boardOf(shown);
     for (int tag = 1; tag <= tour::kCards; ++tag) {
         engine::MenuItem* card = boardButton(tag);

@@ -192,7 +192,7 @@ bool UIView::isNoticeBoardShown() const {
 
 void UIView::showZhanli(int value, int gain) {
     const std::string text =
-        dataManager().text(kZhanliText) + " " + std::to_string(value) + " +" + std::to_string(gain);
+        joinWithBlank(dataManager().text(kZhanliText), std::to_string(value)) + " +" + std::to_string(gain);
     auto notice = engine::Layer::create();
     auto shadow = makeLabel(text, kZhanliNoticeSize, kZhanliShadowPlace);
     auto line = makeLabel(text, kZhanliNoticeSize, {0, 0}, kZhanliColor);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/DataManager.h"
+#include "core/Format.h"
 #include "core/JsonReader.h"
 #include "core/Request.h"
 #include "core/Widgets.h"
@@ -79,7 +80,7 @@ std::optional<std::vector<GiftEntry>> giftEntries(const JsonReader& gift) {
         if (!value.present()) continue;
         if (!value.isInteger()) return std::nullopt;
         entries.push_back({std::string(amount.icon),
-                           engine::concat(data.text(amount.caption), " ", DataManager::toString(value.asInt())),
+                           joinWithBlank(data.text(amount.caption), DataManager::toString(value.asInt())),
                            amount.size});
     }
     const JsonReader items = gift.member("matters");

@@ -1,6 +1,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -52,6 +53,19 @@ TEST(Format, TenThousandsAreShortened) {
     EXPECT_EQ(getChineseNumber(1, unitTexts()), "one");
     EXPECT_EQ(getChineseNumber(2, unitTexts()), "");
     EXPECT_EQ(getChineseNumber(INT_MAX, unitTexts()), "");
+}
+
+TEST(Format, ACaptionAndItsValueStandOneBlankApart) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"Power", "50", "Power 50"},
+        {" Silver ", "150", " Silver 150"},
+        {"Soul  ", "30", "Soul 30"},
+        {"Price:", " 100", "Price: 100"},
+        {"Gold ", " 5", "Gold 5"},
+        {"Insight", "", "Insight "},
+        {"", "7", " 7"},
+    };
+    for (const auto& [caption, value, line] : cases) EXPECT_EQ(joinWithBlank(caption, value), line) << caption;
 }
 
 TEST(Format, ReplacementNeverRescansWhatItInserted) {

@@ -84,6 +84,7 @@ TEST_F(ZhanliTest, OnlyTheLineUpAndWhatItWearsAndHoldsCount) {
     EXPECT_EQ(screen->matterPower(), 3 * 34 + 50) << "the hat's hit points count three quarters, truncated";
     EXPECT_EQ(screen->matterTable()->cellCount(), 2u);
     EXPECT_EQ(screen->matters()[1]->getZhanli(), 50);
+    EXPECT_NE(labelOf(*screen->matterTable(), text(40220) + " 50"), nullptr) << "a gear row's power, a blank apart";
 
     // A row for each line-up hero, and the total of their power lines.
     const engine::Node& heroes = *screen->panel(ZhanliPopupScene::kHeroTab);

@@ -135,8 +135,8 @@ constexpr Unjudged kUnjudged[] = {
     {"51-zhanli-gear", "18", kRatingOnPaper},
     {"52-zhanli-mount", "18", kRatingOnPaper},
     {"newplayer-online-reward", " Gold 5", kOnlineRewardCaption},
-    {"newplayer-online-reward", " Silver  500", kOnlineRewardCaption},
-    {"newplayer-online-reward", " Soul  50", kOnlineRewardCaption},
+    {"newplayer-online-reward", " Silver 500", kOnlineRewardCaption},
+    {"newplayer-online-reward", " Soul 50", kOnlineRewardCaption},
     {"newplayer-online-reward", "Stamina Pill", kOnlineRewardCaption},
 };
 

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include "core/ConfigTable.h"
+#include "core/Format.h"
 #include "engine/base/Files.h"
 #include "engine/base/Strings.h"
 #include "support/PackContents.h"
@@ -26,6 +27,29 @@ ConfigTable load(const std::string& name) {
     EXPECT_TRUE(text) << name;
     if (text) table.addRows(*text);
     return table;
+}
+
+/// The one blank that a screen puts between a caption and its value, through the game's own join.
+struct Blank {};
+
+/// A line as a screen joins it: text ids, values put in between, and blanks between a caption and its value.
+using Piece = std::variant<int, std::string_view, Blank>;
+
+std::string joined(const ConfigTable& text, const std::vector<Piece>& join) {
+    std::string line;
+    bool blank = false;
+    for (const Piece& piece : join) {
+        if (std::holds_alternative<Blank>(piece)) {
+            blank = true;
+            continue;
+        }
+        const int* id = std::get_if<int>(&piece);
+        const std::string said =
+            id ? text.find(std::to_string(*id)).text("content") : std::string(std::get<std::string_view>(piece));
+        line = blank ? rpg::joinWithBlank(line, said) : line + said;
+        blank = false;
+    }
+    return line;
 }
 
 std::vector<std::string> pieces(const std::string& text) {
@@ -72,7 +96,6 @@ TEST(PackTables, TextsThatTheGameShowsAreThere) {
 TEST(PackTables, TextsReadWellWhereTheGameJoinsThemToNumbersAndNames) {
     const auto text = load("text");
     // Each join as a screen makes it: a text id, or a value put in between.
-    using Piece = std::variant<int, std::string_view>;
     const std::vector<std::vector<Piece>> joins = {
         {40167, "94", 40020},                   // the bag's sale line
         {40385, "HuTao", 40386, "500", 40020},  // the escort's news of a robbery
@@ -86,14 +109,7 @@ TEST(PackTables, TextsReadWellWhereTheGameJoinsThemToNumbersAndNames) {
         {40019, "120", "  ", 40020, "50"},      // the study's gains
     };
     for (const auto& join : joins) {
-        std::string line;
-        for (const Piece& piece : join) {
-            if (const int* id = std::get_if<int>(&piece)) {
-                line += text.find(std::to_string(*id)).text("content");
-            } else {
-                line += std::get<std::string_view>(piece);
-            }
-        }
+        const std::string line = joined(text, join);
         // A word never runs into a number, a colon has a blank after it, and nothing ends on a colon.
         const std::string shown(line.substr(0, line.find_last_not_of(' ') + 1));
         for (std::size_t i = 1; i < shown.size(); ++i) {
@@ -112,17 +128,22 @@ TEST(PackTables, JoinedTextsReadAsEnglishWithAndWithoutTheirNumbers) {
     auto said = [&](int id) { return text.find(std::to_string(id)).text("content"); };
     // The pavilion writes the silver of the girl's next level straight after its price caption, as the cell holds it.
     const std::string nextPrice = load("param").find("9121").text("param_8");
-    using Piece = std::variant<int, std::string_view>;
     const std::vector<std::vector<Piece>> joins = {
-        {40051, 40020},                                      // the shop's row of silver
-        {40051, 40047},                                      // of soul
-        {40051, 40050},                                      // and of stamina
-        {40019, " ", "190"},                                 // a battle's gains: a caption, a blank, its value
-        {40019, "120"},                                      // the study's gains, the value straight after
-        {40020, "50"},                                       // and its silver
-        {40029, " ", "100"},                                 // the refine price
-        {40318, "1", 40324},                                 // the contest's wins
-        {40319, "1", 40324},                                 // and losses
+        {40051, 40020},              // the shop's row of silver
+        {40051, 40047},              // of soul
+        {40051, 40050},              // and of stamina
+        {40019, Blank{}, "190"},     // a battle's gains: a caption, a blank, its value
+        {40019, "120"},              // the study's gains, the value straight after
+        {40020, "50"},               // and its silver
+        {40029, Blank{}, "100"},     // the refine price
+        {40020, Blank{}, "150"},     // a reward's silver under its icon, in a gift and after a battle
+        {40047, Blank{}, "30"},      // its soul
+        {40166, Blank{}, "200"},     // its gold
+        {40050, Blank{}, "5"},       // its stamina
+        {40046, Blank{}, "212912"},  // the arena's rank gift
+        {40220, Blank{}, "50"},      // an item's power on the overview's gear rows
+        {40318, "1", 40324},         // the contest's wins
+        {40319, "1", 40324},         // and losses
         {"Hu", 40364, "3", 40366, ",", 40365, "20", 40357},  // a streak's notice with its bonus
         {"Hu", 40364, "3", 40366, ",", 40365, 40357},        // and without one
         {40261, 40061, 42080},                               // the lottery's first place
@@ -139,13 +160,11 @@ TEST(PackTables, JoinedTextsReadAsEnglishWithAndWithoutTheirNumbers) {
         {40132, "6100"},         // the hall's store of it
         {40131, "20"},           // the price of finishing a run at once
         {40137, "1", 40026},     // the hall's title and its level
+        {40061, 40058},          // a skill's level, its number's word first
+        {40093, "300", 40049},   // a recruit's price in points, which either side of the gate may show
     };
     for (const auto& join : joins) {
-        std::string line;
-        for (const Piece& piece : join) {
-            const int* id = std::get_if<int>(&piece);
-            line += id ? said(*id) : std::string(std::get<std::string_view>(piece));
-        }
+        const std::string line = joined(text, join);
         const std::string shown = line.substr(0, line.find_last_not_of(' ') + 1);
         EXPECT_EQ(shown.find("  "), std::string::npos) << '"' << line << "\" has a double blank";
         EXPECT_FALSE(shown.ends_with(':') || shown.find(":,") != std::string::npos) << '"' << line << '"';

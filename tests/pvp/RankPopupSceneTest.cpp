@@ -38,6 +38,12 @@ protected:
     }
 
     std::string challenges(int left) const { return text(40042) + "  " + std::to_string(left); }
+    /// The rank gift as a player reads it: its soul caption, one blank, the amount.
+    std::string giftLine(int soul) const {
+        std::string caption = text(40046);
+        while (caption.ends_with(' ')) caption.pop_back();
+        return caption + " " + std::to_string(soul);
+    }
     /// Today on the sample server's clock, as the arena counts days.
     std::int64_t today() const { return clock.load() / (24 * 3600); }
 };
@@ -50,7 +56,7 @@ TEST_F(RankPopupSceneTest, AWonChallengeTakesTheRivalsRankAndPlaysTheDuel) {
     EXPECT_EQ(rank->orderLabel()->getString(), "9");
     EXPECT_EQ(rank->numberLabel()->getString(), challenges(10));
     EXPECT_EQ(rank->oldLabel()->getString(), "9");
-    EXPECT_EQ(rank->giftLabel()->getString(), text(40046) + " " + std::to_string(pvp::rankGift(9, 60)));
+    EXPECT_EQ(rank->giftLabel()->getString(), giftLine(pvp::rankGift(9, 60)));
     EXPECT_EQ(rank->getLabel()->getString(), text(40172));
     EXPECT_EQ(rank->getLabel()->getColor(), kGreen);
     EXPECT_TRUE(rank->giftItem()->isEnabled());
@@ -174,7 +180,7 @@ TEST_F(RankPopupSceneTest, ABadAnswerChangesNothingAndAFailedChallengeGivesTheBu
     }
     answered();
     EXPECT_EQ(rank->numberLabel()->getString(), challenges(3));
-    EXPECT_EQ(rank->giftLabel()->getString(), text(40046) + " 15179");
+    EXPECT_EQ(rank->giftLabel()->getString(), giftLine(15179));
     EXPECT_FALSE(rank->tournamentItem()->isEnabled()) << "hslj 0";
     EXPECT_FALSE(rank->tournamentItem()->isVisible()) << "below level 35";
     EXPECT_EQ(rank->championLabel()->getString(), "Cai");
