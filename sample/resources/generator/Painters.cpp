@@ -744,7 +744,8 @@ bool figure(Canvas& c, const Picture& p, std::string& error) {
     const Costume costume = costumeOf(look);
     cairo_t* cr = c.cr();
     const double w = W(c);
-    const double h = H(c);
+    // "clear=N" leaves the picture's bottom N pixels clear, for a screen that places other pictures there.
+    const double h = H(c) - std::clamp(std::atof(look.get("clear", "0").c_str()), 0.0, H(c) / 2);
     Saved saved(cr);
     if (ground) {
         panelBody(cr, w, h, shade, *ground, false, p.name);
@@ -987,12 +988,37 @@ bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string&
     } else {
         fillVertical(cr, 0, h, costume.robe.darker(0.35), ink);
     }
+    // "rail=N": a balustrade from N pixels below the top to the foot, a plain ground of the stage's own tone for the
+    // lines written across the lower card; the figure stands back behind it, seen to the waist.
+    const double rail = std::atof(look.get("rail", "0").c_str());
+    const bool railed = rail > valance && rail < h;
     {
         Saved saved(cr);
         cairo_clip_preserve(cr);
-        cairo_translate(cr, w / 2 - (chosen ? 0 : 8), h - 10);
-        const double unit = stage.empty() ? (chosen ? 2.55 : 2.45) : 2.2;
+        double unit = stage.empty() ? (chosen ? 2.55 : 2.45) : 2.2;
+        double foot = h - 10;
+        if (railed) {  // a standing figure is about 144 units high, its waist 84 units below the top of its head
+            const double top = valance + (rail - valance) * 0.4;
+            unit = (rail - top) / 84;
+            foot = top + 144 * unit;
+        }
+        cairo_translate(cr, w / 2 - (chosen ? 0 : 8), foot);
         drawFigure(cr, costume, chosen ? Motion::Fight : Motion::Stand, 0.2, unit);
+    }
+    if (railed) {
+        Saved saved(cr);
+        roundedRect(cr, 4, 4, w - 8, h - 8, 12);
+        cairo_clip(cr);
+        cairo_rectangle(cr, 0, rail, w, h - rail);
+        setColour(cr, {0.57, 0.45, 0.34});
+        cairo_fill(cr);
+        cairo_rectangle(cr, 0, rail, w, 10);
+        setColour(cr, {0.40, 0.08, 0.08});
+        cairo_fill(cr);
+        cairo_rectangle(cr, 0, rail + 10, w, 3);
+        setColour(cr, gold.darker(0.15));
+        cairo_fill(cr);
+        roundedRect(cr, 4, 4, w - 8, h - 8, 12);
     }
     setColour(cr, chosen ? gold : palette::slate);
     cairo_set_line_width(cr, chosen ? 5 : 3);
