@@ -989,7 +989,7 @@ bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string&
         fillVertical(cr, 0, h, costume.robe.darker(0.35), ink);
     }
     // "rail=N": a balustrade from N pixels below the top to the foot, a plain ground of the stage's own tone for the
-    // lines written across the lower card; the figure stands back behind it, seen to the waist.
+    // lines written across the lower card; the figure stands behind it, seen to the chest.
     const double rail = std::atof(look.get("rail", "0").c_str());
     const bool railed = rail > valance && rail < h;
     {
@@ -997,9 +997,9 @@ bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string&
         cairo_clip_preserve(cr);
         double unit = stage.empty() ? (chosen ? 2.55 : 2.45) : 2.2;
         double foot = h - 10;
-        if (railed) {  // a standing figure is about 144 units high, its waist 84 units below the top of its head
-            const double top = valance + (rail - valance) * 0.4;
-            unit = (rail - top) / 84;
+        if (railed) {  // a standing figure is about 144 units high; the rail crosses it 60 units below its head's top
+            const double top = valance + (rail - valance) * 0.38;
+            unit = (rail - top) / 60;
             foot = top + 144 * unit;
         }
         cairo_translate(cr, w / 2 - (chosen ? 0 : 8), foot);
