@@ -202,7 +202,8 @@ void wrapped(double x, double reach, double period, Draw draw) {
     if (x + reach > period) draw(x - period);
 }
 
-void farLayer(Canvas& c, const Theme& theme, Random& random) {
+/// "bare" leaves out the sun and the pagoda, for a board whose cards stand over the whole picture.
+void farLayer(Canvas& c, const Theme& theme, Random& random, bool bare = false) {
     cairo_t* cr = c.cr();
     const double w = c.width();
     const double h = c.height();
@@ -211,9 +212,11 @@ void farLayer(Canvas& c, const Theme& theme, Random& random) {
     cairo_new_path(cr);
     // Sun or moon.
     const double sx = random.range(150, w - 150);
-    cairo_arc(cr, sx, h * 0.28, theme.night ? 26 : 34, 0, 2 * M_PI);
-    setColour(cr, theme.night ? Colour{0.96, 0.94, 0.82} : Colour{0.98, 0.80, 0.55, 0.9});
-    cairo_fill(cr);
+    if (!bare) {
+        cairo_arc(cr, sx, h * 0.28, theme.night ? 26 : 34, 0, 2 * M_PI);
+        setColour(cr, theme.night ? Colour{0.96, 0.94, 0.82} : Colour{0.98, 0.80, 0.55, 0.9});
+        cairo_fill(cr);
+    }
     for (int layer = 0; layer < 3; ++layer) {
         const Ridge ridge(random, w, 34 - layer * 6);
         const double base = h * (0.55 + layer * 0.14);
@@ -234,12 +237,13 @@ void farLayer(Canvas& c, const Theme& theme, Random& random) {
     }
     // A far pagoda on the middle ridge.
     const double px = random.range(80, w - 80);
-    wrapped(px, 30, w, [&](double x) {
-        Theme faint = theme;
-        faint.wall = theme.far.mix(theme.near, 0.5);
-        faint.roof = theme.near.darker(0.2);
-        building(cr, faint, x - 18, h * 0.75, 36, 90, 4);
-    });
+    if (!bare)
+        wrapped(px, 30, w, [&](double x) {
+            Theme faint = theme;
+            faint.wall = theme.far.mix(theme.near, 0.5);
+            faint.roof = theme.near.darker(0.2);
+            building(cr, faint, x - 18, h * 0.75, 36, 90, 4);
+        });
     if (theme.night) {
         for (int i = 0; i < 60; ++i) {
             cairo_rectangle(cr, random.range(0, w), random.range(0, h * 0.45), 1.5, 1.5);
@@ -776,7 +780,7 @@ bool paintLandscape(Canvas& c, const Picture& p, std::string& error) {
     Random random(p.name + p.word(1));
     const std::string part = p.word(0);
     if (part == "far") {
-        farLayer(c, theme, random);
+        farLayer(c, theme, random, p.word(2) == "bare");
     } else if (part == "middle") {
         middleLayer(c, theme, random);
     } else if (part == "ground") {
