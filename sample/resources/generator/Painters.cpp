@@ -783,6 +783,82 @@ bool hand(Canvas& c, const Picture& p, std::string&) {
     return true;
 }
 
+/// A handset being shaken, in the flat inked hand of the pack's figures: a lacquered body, a lit screen with a sword
+/// on it, and motion strokes either side.
+bool phone(Canvas& c, const Picture& p, std::string&) {
+    const Words words(p, palette::indigo);
+    cairo_t* cr = c.cr();
+    const double w = W(c);
+    const double h = H(c);
+    const double bodyW = w * 0.5, bodyH = h * 0.86;
+    const double x0 = (w - bodyW) / 2, y0 = (h - bodyH) / 2;
+    {
+        Saved saved(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_rotate(cr, -0.12);
+        cairo_translate(cr, -w / 2, -h / 2);
+        roundedRect(cr, x0, y0, bodyW, bodyH, 14);
+        fillVertical(cr, y0, y0 + bodyH, words.tone.lighter(0.1), words.tone.darker(0.35));
+        roundedRect(cr, x0, y0, bodyW, bodyH, 14);
+        setColour(cr, ink);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        const double inset = 8;
+        cairo_rectangle(cr, x0 + inset, y0 + 22, bodyW - 2 * inset, bodyH - 52);
+        fillVertical(cr, y0 + 22, y0 + bodyH - 30, palette::parchment, palette::sky.lighter(0.4));
+        cairo_rectangle(cr, x0 + inset, y0 + 22, bodyW - 2 * inset, bodyH - 52);
+        setColour(cr, ink);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, w / 2 - 12, y0 + 10, 24, 4);  // the earpiece
+        setColour(cr, ink);
+        cairo_fill(cr);
+        cairo_arc(cr, w / 2, y0 + bodyH - 15, 7, 0, 2 * M_PI);  // the button
+        setColour(cr, gold);
+        cairo_fill_preserve(cr);
+        setColour(cr, ink);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        // A sword on the screen: a duel waits.
+        const double top = y0 + bodyH * 0.2, guard = y0 + bodyH * 0.6, pommel = y0 + bodyH * 0.72;
+        cairo_move_to(cr, w / 2, top);
+        cairo_line_to(cr, w / 2 + 7, top + 14);
+        cairo_line_to(cr, w / 2 + 7, guard);
+        cairo_line_to(cr, w / 2 - 7, guard);
+        cairo_line_to(cr, w / 2 - 7, top + 14);
+        cairo_close_path(cr);
+        setColour(cr, palette::white);
+        cairo_fill_preserve(cr);
+        setColour(cr, ink);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, w / 2 - 20, guard, 40, 7);
+        setColour(cr, gold);
+        cairo_fill_preserve(cr);
+        setColour(cr, ink);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, w / 2 - 5, guard + 7, 10, pommel - guard - 7);
+        setColour(cr, palette::wood);
+        cairo_fill_preserve(cr);
+        setColour(cr, ink);
+        cairo_stroke(cr);
+    }
+    // Motion strokes either side.
+    for (const double side : {-1.0, 1.0}) {
+        for (int i = 0; i < 3; ++i) {
+            const double r = 18 + i * 12;
+            const double cx = w / 2 + side * (bodyW / 2 + 4), cy = h / 2;
+            const double a = side > 0 ? 0 : M_PI;
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy, r, a - 0.5, a + 0.5);
+            setColour(cr, gold.darker(0.2).alpha(1 - i * 0.25));
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+        }
+    }
+    return true;
+}
+
 bool spinner(Canvas& c, const Picture&, std::string&) {
     cairo_t* cr = c.cr();
     const double cx = W(c) / 2;
@@ -1067,6 +1143,7 @@ const std::map<std::string, Painter>& painters() {
         {"portrait", portraitFrame},     {"card", card},
         {"tile", plain<tile>()},         {"cardback", plain<cardBack>()},
         {"figure", plain<figure>()},     {"wheel", plain<wheel>()},
+        {"phone", plain<phone>()},
     };
     return kPainters;
 }
