@@ -199,13 +199,14 @@ void panelBody(cairo_t* cr, double w, double h, PanelShade shade, Colour tone, b
 }
 
 /// "patch X Y W H": a dark lacquer patch at that box of the picture (from its top left), under a figure that a screen
-/// writes in a light colour beside dark words.
+/// writes in a light colour beside dark words; "slip X Y W H" a pale paper slip there, a title's ground on a dark
+/// cover.
 void lacquerPatches(cairo_t* cr, const Words& words) {
     for (std::size_t i = 0; i + 4 < words.rest.size(); ++i) {
-        if (words.at(i) != "patch") continue;
+        if (words.at(i) != "patch" && words.at(i) != "slip") continue;
         const auto number = [&](std::size_t k) { return std::atof(words.at(i + k).c_str()); };
         roundedRect(cr, number(1), number(2), number(3), number(4), 6);
-        setColour(cr, palette::wood.darker(0.5));
+        setColour(cr, words.at(i) == "slip" ? palette::parchment : palette::wood.darker(0.5));
         cairo_fill_preserve(cr);
         setColour(cr, gold.darker(0.2));
         cairo_set_line_width(cr, 1.5);
