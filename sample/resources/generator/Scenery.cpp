@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 #include "Painters.h"
 #include "Random.h"
@@ -712,17 +713,25 @@ void roadPicture(cairo_t* cr, double w, double h) {
         setColour(cr, palette::wood.darker(0.3));
         cairo_fill(cr);
     }
-    setColour(cr, palette::parchment.alpha(0.6));
+    // Dark ruts mark the lanes, so that the light names written over the road stay clear of them.
+    setColour(cr, palette::wood.darker(0.3).alpha(0.7));
     for (double x = 0; x < w; x += 128) {
         for (const double lane : {0.52, 0.66, 0.8}) {
             cairo_rectangle(cr, x + 20, h * lane, 60, 5);
             cairo_fill(cr);
         }
     }
-    setColour(cr, palette::jade.darker(0.35).alpha(0.7));
+    // A shrub on the verge every stretch.
     for (double x = 0; x < w; x += 128) {
-        cairo_arc(cr, x + 64, top * 0.5, 14, 0, 2 * M_PI);
-        cairo_fill(cr);
+        for (const auto& [dx, dy, r] :
+             {std::tuple{-12.0, 4.0, 10.0}, std::tuple{12.0, 4.0, 10.0}, std::tuple{0.0, -4.0, 13.0}}) {
+            cairo_arc(cr, x + 64 + dx, top * 0.5 + dy, r, 0, 2 * M_PI);
+            setColour(cr, palette::jade.darker(0.35));
+            cairo_fill_preserve(cr);
+            setColour(cr, ink.alpha(0.6));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+        }
     }
 }
 
@@ -974,24 +983,27 @@ bool paintEffect(Canvas& c, const Effect& effect, int index, std::string& error)
             }
         }
     } else if (kind == "cart") {
-        // A convoy on the road: a horse at a run before a covered wagon in the effect's tone, its wheels turning.
+        // A convoy on the road: a horse at a run before a covered wagon in the effect's tone, its wheels turning. It
+        // stands at the foot of a frame taller than it, whose top stays clear for the name written there.
         const Colour tone = effect.words.empty() ? palette::wood : toneNamed(effect.words[0], palette::wood);
+        const double ch = std::min(h, w * 0.6);
+        const double top = h - ch;
         Look horse;
         horse.values["coat"] = "wood";
         {
             Saved saved(cr);
             cairo_translate(cr, w * 0.6, h - 4);
-            cairo_scale(cr, h / 150, h / 150);
+            cairo_scale(cr, ch / 150, ch / 150);
             drawMount(cr, horse, t, true);
         }
-        const double wheel = h * 0.16;
-        roundedRect(cr, w * 0.04, h * 0.28, w * 0.5, h * 0.42, 10);
-        fillVertical(cr, h * 0.28, h * 0.7, tone.lighter(0.2), tone.darker(0.25));
+        const double wheel = ch * 0.16;
+        roundedRect(cr, w * 0.04, top + ch * 0.28, w * 0.5, ch * 0.42, 10);
+        fillVertical(cr, top + ch * 0.28, top + ch * 0.7, tone.lighter(0.2), tone.darker(0.25));
         setColour(cr, ink);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        cairo_move_to(cr, w * 0.54, h * 0.62);
-        cairo_line_to(cr, w * 0.66, h * 0.55);
+        cairo_move_to(cr, w * 0.54, top + ch * 0.62);
+        cairo_line_to(cr, w * 0.66, top + ch * 0.55);
         cairo_stroke(cr);
         for (const double cx : {w * 0.14, w * 0.44}) {
             const double cy = h - wheel - 3;
