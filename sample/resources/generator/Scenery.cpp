@@ -141,18 +141,18 @@ void building(cairo_t* cr, const Theme& theme, double x, double base, double wid
         setColour(cr, ink);
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
-        // Posts and lattice windows.
+        // Posts and lattice windows, as faint as the wall of a building drawn faint behind a screen's cards.
         const int bays = std::max(2, static_cast<int>(w / 40));
         for (int b = 0; b <= bays; ++b) {
             const double px = left + w * 0.08 + w * 0.84 * b / bays;
             cairo_rectangle(cr, px - 2, bottom - wallHeight, 4, wallHeight);
-            setColour(cr, palette::vermilion.darker(0.3));
+            setColour(cr, palette::vermilion.darker(0.3).alpha(theme.wall.a));
             cairo_fill(cr);
             if (b < bays) {
                 const double wx = px + 6;
                 const double ww = w * 0.84 / bays - 12;
                 cairo_rectangle(cr, wx, bottom - wallHeight * 0.78, ww, wallHeight * 0.45);
-                setColour(cr, theme.night ? Colour{0.98, 0.78, 0.40} : palette::wood.darker(0.2));
+                setColour(cr, (theme.night ? Colour{0.98, 0.78, 0.40} : palette::wood.darker(0.2)).alpha(theme.wall.a));
                 cairo_fill(cr);
             }
         }
