@@ -63,7 +63,9 @@ inline engine::HttpResponse failure(std::string requestBody = "type=Test.ask&val
 class ShownMessages final : public Messages {
 public:
     ShownMessages() : displaced_(&Upcall<Messages>::get()) { Upcall<Messages>::install(this); }
-    ~ShownMessages() override { Upcall<Messages>::install(displaced_); }
+    ~ShownMessages() override {
+        if (&Upcall<Messages>::get() == this) Upcall<Messages>::install(displaced_);
+    }
 
     void showWord(std::string_view textId) override { words.emplace_back(textId); }
     void showNotice(std::string_view text) override { notices.emplace_back(text); }

@@ -146,7 +146,9 @@ private:
 class TutorialProbe final : public Tutorial {
 public:
     TutorialProbe() : displaced_(&tutorial()) { Upcall<Tutorial>::install(this); }
-    ~TutorialProbe() override { Upcall<Tutorial>::install(displaced_); }
+    ~TutorialProbe() override {
+        if (&tutorial() == this) Upcall<Tutorial>::install(displaced_);
+    }
 
     int currentStep() const override { return step; }
     void setCurrentStep(int value) override { step = value; }
