@@ -24,6 +24,11 @@ constexpr const char* kRecruits[] = {"41001", "41002", "41003", "41004"};
 constexpr const char* kFemaleRecruit = "41001";
 // The skill that every lead hero learns in the tutorial.
 constexpr const char* kFirstSkill = "5001";
+// The skills that a role made above the first level has taught its heroes beside their own, filling the slots that
+// its level opens in this order with those they do not know.
+constexpr const char* kTaughtSkills[] = {"5003", "5004", "5006", "5008"};
+// The hero screen opens a hero's second skill slot at level 20 and its third with the tower, at 28.
+constexpr int kSecondSlotLevel = 20, kThirdSlotLevel = 28;
 // Parameter rows: the hall's first level, and the online reward steps 1 to 8 (7001 to 7008).
 constexpr const char* kFirstHall = "6001";
 constexpr int kOnlineRows = 7000;
@@ -205,6 +210,14 @@ void World::equip(Player& player) {
     }
     Hero& lead = player.heroes.front();
     if (lead.skills.empty() && tables_.skill.find(kFirstSkill)) lead.skills.push_back(kFirstSkill);
+    const std::size_t slots = player.level >= kThirdSlotLevel ? 3 : player.level >= kSecondSlotLevel ? 2 : 1;
+    for (Hero& hero : player.heroes) {
+        for (const char* skill : kTaughtSkills) {
+            if (hero.skills.size() >= slots) break;
+            if (tables_.skill.find(skill) && std::ranges::find(hero.skills, skill) == hero.skills.end())
+                hero.skills.emplace_back(skill);
+        }
+    }
     // One piece of each kind of equipment that the level allows, worn by the lead hero.
     std::map<int, std::string> pieces;
     for (const std::string_view id : tables_.matter.ids()) {

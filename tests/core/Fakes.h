@@ -59,11 +59,13 @@ inline engine::HttpResponse failure(std::string requestBody = "type=Test.ask&val
     return response;
 }
 
-/// Installed for the life of the object.
+/// Installed for the life of the object. The dialogs install theirs once a process, so it is put back afterwards.
 class ShownMessages final : public Messages {
 public:
-    ShownMessages() { Upcall<Messages>::install(this); }
-    ~ShownMessages() override { Upcall<Messages>::install(nullptr); }
+    ShownMessages() : displaced_(&Upcall<Messages>::get()) { Upcall<Messages>::install(this); }
+    ~ShownMessages() override {
+        if (&Upcall<Messages>::get() == this) Upcall<Messages>::install(displaced_);
+    }
 
     void showWord(std::string_view textId) override { words.emplace_back(textId); }
     void showNotice(std::string_view text) override { notices.emplace_back(text); }
@@ -72,6 +74,9 @@ public:
     std::vector<std::string> words;
     std::vector<std::string> notices;
     int quits = 0;
+
+private:
+    Messages* displaced_;
 };
 
 /// Catches the log for the life of the object.

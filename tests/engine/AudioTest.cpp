@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -76,8 +77,14 @@ TEST(Mp3Stream, RefusesWhatIsNoMp3) {
     EXPECT_FALSE(Mp3Stream::open(folder + "/absent.mp3"));
 }
 
-// The device is opened once a process, so each of these tests sets the back end up before the first sound and
-// steps aside when another test of the same process got there first.
+// The device is opened once a process and the sound, once shut down, stays silent, so each of these tests sets the
+// back end up before the first sound and steps aside when another test of the same process got there first.
+bool soundTaken = false;
+
+bool firstToTheSound() {
+    return !std::exchange(soundTaken, true);
+}
+
 struct Captured {
     std::vector<std::string> lines;
     Captured() {
@@ -92,6 +99,7 @@ struct Captured {
 };
 
 TEST(Audio, CarriesOnWithoutADevice) {
+    if (!firstToTheSound()) GTEST_SKIP() << "another test of this process used the sound first";
     setenv("ALSOFT_DRIVERS", "no-such-back-end", 1);
     const support::ScratchFolder scratch("audio-none");
     const std::string folder = scratch.path();
@@ -101,7 +109,7 @@ TEST(Audio, CarriesOnWithoutADevice) {
 
     Audio& audio = Audio::instance();
     audio.playMusic("home.mp3");
-    if (audio.hasDevice()) GTEST_SKIP() << "a device was opened earlier in this process";
+    if (audio.hasDevice()) GTEST_SKIP() << "a sound device opened all the same";
     EXPECT_EQ(audio.musicName(), "home.mp3");
     audio.pauseMusic();
     EXPECT_TRUE(audio.isMusicPaused());
@@ -125,6 +133,7 @@ TEST(Audio, CarriesOnWithoutADevice) {
 }
 
 TEST(AudioThreads, StreamsLoopingMusicBesideEffects) {
+    if (!firstToTheSound()) GTEST_SKIP() << "another test of this process used the sound first";
     // The null back end mixes in real time and throws the sound away, so the stream is fed as on a phone.
     setenv("ALSOFT_DRIVERS", "null", 1);
     const support::ScratchFolder scratch("audio-null");

@@ -107,6 +107,7 @@ TEST_F(HeroScreenTest, ItemsAndSkillsGoOnAndComeOffWithTheirValues) {
     login([](server::Player& player) {
         player.items.push_back({"90", "800002", {}, 0});  // a spear in the bag
         player.skills.push_back({"91", "5006", {}, 0});   // a skill in the skill bag
+        player.heroes[0].skills = {"5001"};               // the lead's other slots free
     });
     HeroPopupScene* screen = openHeroes();
     SettingLayer& layer = layerOf(screen);

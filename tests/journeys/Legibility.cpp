@@ -67,13 +67,6 @@ constexpr const char* kOnlineRewardCaption =
     "rest, which it writes in white, and in red (255, 0, 0) after a trip: the red needs that frame below 0.0375, or "
     "above 0.74 where the white fails";
 
-constexpr const char* kRatingOnPaper =
-    "a rating takes its band's colour, and all five read only on a ground below luminance 0.044 (the blue "
-    "(0, 130, 255) of the forties needs that or one above 0.8, the white of the lowest band one below 0.3); the "
-    "ratings stand on the paper backdrop that every pop-up shares, outside the overview's grid frames, and the one "
-    "picture of its own beside them, the advice title, is drawn by the help screen too, from the same sheet, where "
-    "anything it laid above itself would stand beside that screen's tabs";
-
 constexpr const char* kGradeOnRecruitPlate =
     "a recruit's name takes its grade's colour and stands on the red name plate of the portrait frame, one picture "
     "under all six offers of both tabs: the fourth grade's purple (190, 0, 255) needs a ground below luminance 0.027 "
@@ -131,9 +124,6 @@ constexpr Unjudged kUnjudged[] = {
      "carries the black, blue and purple of the first, third and fourth grades"},
     {"50-zhanli", "WangGang", kGradeOnPowerList},
     {"50-zhanli", "Ferryman Lu", kGradeOnPowerList},
-    {"50-zhanli", "18", kRatingOnPaper},
-    {"51-zhanli-gear", "18", kRatingOnPaper},
-    {"52-zhanli-mount", "18", kRatingOnPaper},
     {"newplayer-online-reward", " Gold 5", kOnlineRewardCaption},
     {"newplayer-online-reward", " Silver 500", kOnlineRewardCaption},
     {"newplayer-online-reward", " Soul 50", kOnlineRewardCaption},

@@ -206,6 +206,34 @@ TEST(PackPictures, FramesLeaveTheRoomThatScreensLayOnThem) {
         }
         EXPECT_EQ(opaque, 0) << "npc_bg.png covers the first letters of the speaker's name";
     }
+    // The hero screen's body stands with its lower-left corner at (345, 107), between the columns of equipment frames
+    // (the first ends at x 338, the second starts at x 454) and above the skill frames, whose tops are at y 188; the
+    // profile places it at the same point. Nothing of it may stand under those frames.
+    {
+        const auto image = picture("renti.png");
+        ASSERT_TRUE(image);
+        constexpr int kRoomRight = 454 - 345, kClearFoot = 188 - 107;
+        int under = 0;
+        for (int y = 0; y < image->height; ++y) {
+            for (int x = 0; x < image->width; ++x)
+                under += at(*image, x, y)[3] > 0 && (x >= kRoomRight || y >= image->height - kClearFoot);
+        }
+        EXPECT_EQ(under, 0) << "renti.png stands under the hero screen's equipment or skill frames";
+    }
+    // The pavilion's cards: shown at 0.9, the girl's limits and the next level's price, need and heading are written
+    // across the card from 245 pixels below its top down to 400, between x 40 and 260, in black and in yellow; the
+    // ground there must be even, not her robe.
+    for (const char* card : {"9121", "9122", "9123", "9124", "9125"}) {
+        const std::string name = std::string("npc/idle/") + card + ".png";
+        const auto image = picture(name);
+        ASSERT_TRUE(image) << name;
+        const int ground = luminance(at(*image, 150, 320));
+        int uneven = 0;
+        for (int y = 245; y < 400; ++y) {
+            for (int x = 40; x < 260; ++x) uneven += std::abs(luminance(at(*image, x, y)) - ground) > 24;
+        }
+        EXPECT_EQ(uneven, 0) << name << " draws its figure under the lines written across it";
+    }
     // The masters' skill titles: each stands centred 12 pixels left of the middle of the closed book that it names
     // (x 860 to 1004, its border the outer 4), so its lettering must keep within the book's border.
     for (const char* skill : {"5301", "5311", "5321", "5331", "5341", "5351", "5361", "5371", "5381", "5391", "5401"}) {

@@ -50,6 +50,7 @@ protected:
         session.tables = Tables(session.resRoot);
         session.setHttpClient(&http);
         session.setUid("7001");
+        session.setSessionId("");
         (void)session.parserCallback(fake::answer(R"({"type":"none"})"));
         session.canFight = true;
         session.musicOn = false;

@@ -141,11 +141,14 @@ private:
     fake::Resources files;
 };
 
-/// The tutorial as the dialogs see it: a step that tests set, and the calls made.
+/// The tutorial as the dialogs see it: a step that tests set, and the calls made. The guide installs itself once a
+/// process, so it is put back afterwards.
 class TutorialProbe final : public Tutorial {
 public:
-    TutorialProbe() { Upcall<Tutorial>::install(this); }
-    ~TutorialProbe() override { Upcall<Tutorial>::install(nullptr); }
+    TutorialProbe() : displaced_(&tutorial()) { Upcall<Tutorial>::install(this); }
+    ~TutorialProbe() override {
+        if (&tutorial() == this) Upcall<Tutorial>::install(displaced_);
+    }
 
     int currentStep() const override { return step; }
     void setCurrentStep(int value) override { step = value; }
@@ -158,6 +161,9 @@ public:
     int step = kNoStep;
     std::vector<int> started;
     int played = 0;
+
+private:
+    Tutorial* displaced_;
 };
 
 /// The town as the dialogs see it: how often each call came.

@@ -199,13 +199,14 @@ void panelBody(cairo_t* cr, double w, double h, PanelShade shade, Colour tone, b
 }
 
 /// "patch X Y W H": a dark lacquer patch at that box of the picture (from its top left), under a figure that a screen
-/// writes in a light colour beside dark words.
+/// writes in a light colour beside dark words; "slip X Y W H" a pale paper slip there, a title's ground on a dark
+/// cover.
 void lacquerPatches(cairo_t* cr, const Words& words) {
     for (std::size_t i = 0; i + 4 < words.rest.size(); ++i) {
-        if (words.at(i) != "patch") continue;
+        if (words.at(i) != "patch" && words.at(i) != "slip") continue;
         const auto number = [&](std::size_t k) { return std::atof(words.at(i + k).c_str()); };
         roundedRect(cr, number(1), number(2), number(3), number(4), 6);
-        setColour(cr, palette::wood.darker(0.5));
+        setColour(cr, words.at(i) == "slip" ? palette::parchment : palette::wood.darker(0.5));
         cairo_fill_preserve(cr);
         setColour(cr, gold.darker(0.2));
         cairo_set_line_width(cr, 1.5);
@@ -744,7 +745,8 @@ bool figure(Canvas& c, const Picture& p, std::string& error) {
     const Costume costume = costumeOf(look);
     cairo_t* cr = c.cr();
     const double w = W(c);
-    const double h = H(c);
+    // "clear=N" leaves the picture's bottom N pixels clear, for a screen that places other pictures there.
+    const double h = H(c) - std::clamp(std::atof(look.get("clear", "0").c_str()), 0.0, H(c) / 2);
     Saved saved(cr);
     if (ground) {
         panelBody(cr, w, h, shade, *ground, false, p.name);
@@ -779,6 +781,82 @@ bool hand(Canvas& c, const Picture& p, std::string&) {
         return true;
     }
     drawEmblem(cr, "\U0001F446", W(c) / 2, H(c) / 2, std::min(W(c), H(c)) * 0.95);
+    return true;
+}
+
+/// A handset being shaken, in the flat inked hand of the pack's figures: a lacquered body, a lit screen with a sword
+/// on it, and motion strokes either side.
+bool phone(Canvas& c, const Picture& p, std::string&) {
+    const Words words(p, palette::indigo);
+    cairo_t* cr = c.cr();
+    const double w = W(c);
+    const double h = H(c);
+    const double bodyW = w * 0.5, bodyH = h * 0.86;
+    const double x0 = (w - bodyW) / 2, y0 = (h - bodyH) / 2;
+    {
+        Saved saved(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_rotate(cr, -0.12);
+        cairo_translate(cr, -w / 2, -h / 2);
+        roundedRect(cr, x0, y0, bodyW, bodyH, 14);
+        fillVertical(cr, y0, y0 + bodyH, words.tone.lighter(0.1), words.tone.darker(0.35));
+        roundedRect(cr, x0, y0, bodyW, bodyH, 14);
+        setColour(cr, ink);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        const double inset = 8;
+        cairo_rectangle(cr, x0 + inset, y0 + 22, bodyW - 2 * inset, bodyH - 52);
+        fillVertical(cr, y0 + 22, y0 + bodyH - 30, palette::parchment, palette::sky.lighter(0.4));
+        cairo_rectangle(cr, x0 + inset, y0 + 22, bodyW - 2 * inset, bodyH - 52);
+        setColour(cr, ink);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, w / 2 - 12, y0 + 10, 24, 4);  // the earpiece
+        setColour(cr, ink);
+        cairo_fill(cr);
+        cairo_arc(cr, w / 2, y0 + bodyH - 15, 7, 0, 2 * M_PI);  // the button
+        setColour(cr, gold);
+        cairo_fill_preserve(cr);
+        setColour(cr, ink);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        // A sword on the screen: a duel waits.
+        const double top = y0 + bodyH * 0.2, guard = y0 + bodyH * 0.6, pommel = y0 + bodyH * 0.72;
+        cairo_move_to(cr, w / 2, top);
+        cairo_line_to(cr, w / 2 + 7, top + 14);
+        cairo_line_to(cr, w / 2 + 7, guard);
+        cairo_line_to(cr, w / 2 - 7, guard);
+        cairo_line_to(cr, w / 2 - 7, top + 14);
+        cairo_close_path(cr);
+        setColour(cr, palette::white);
+        cairo_fill_preserve(cr);
+        setColour(cr, ink);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, w / 2 - 20, guard, 40, 7);
+        setColour(cr, gold);
+        cairo_fill_preserve(cr);
+        setColour(cr, ink);
+        cairo_stroke(cr);
+        cairo_rectangle(cr, w / 2 - 5, guard + 7, 10, pommel - guard - 7);
+        setColour(cr, palette::wood);
+        cairo_fill_preserve(cr);
+        setColour(cr, ink);
+        cairo_stroke(cr);
+    }
+    // Motion strokes either side.
+    for (const double side : {-1.0, 1.0}) {
+        for (int i = 0; i < 3; ++i) {
+            const double r = 18 + i * 12;
+            const double cx = w / 2 + side * (bodyW / 2 + 4), cy = h / 2;
+            const double a = side > 0 ? 0 : M_PI;
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy, r, a - 0.5, a + 0.5);
+            setColour(cr, gold.darker(0.2).alpha(1 - i * 0.25));
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+        }
+    }
     return true;
 }
 
@@ -991,6 +1069,10 @@ bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string&
     }
     // A role card has a dark rim, and its figure keeps inside it, so that a raised hand or a blade never crosses it.
     constexpr double kRim = 14;
+    // "rail=N": a balustrade from N pixels below the top to the foot, a plain ground of the stage's own tone for the
+    // lines written across the lower card; the figure stands behind it, seen to the chest.
+    const double rail = std::atof(look.get("rail", "0").c_str());
+    const bool railed = rail > valance && rail < h;
     {
         Saved saved(cr);
         if (stage.empty()) {
@@ -1000,9 +1082,15 @@ bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string&
         } else {
             cairo_clip_preserve(cr);
         }
+        double unit = stage.empty() ? (chosen ? 2.4 : 2.45) : 2.2;
+        double foot = h - 10;
+        if (railed) {  // a standing figure is about 144 units high; the rail crosses it 60 units below its head's top
+            const double top = valance + (rail - valance) * 0.38;
+            unit = (rail - top) / 60;
+            foot = top + 144 * unit;
+        }
         // The chosen figure stands left of the middle, so that its blade stays on the card.
-        cairo_translate(cr, w / 2 - (chosen ? (stage.empty() ? 30 : 0) : 8), h - 10);
-        const double unit = stage.empty() ? (chosen ? 2.4 : 2.45) : 2.2;
+        cairo_translate(cr, w / 2 - (chosen ? (stage.empty() ? 30 : 0) : 8), foot);
         drawFigure(cr, costume, chosen ? Motion::Fight : Motion::Stand, 0.2, unit);
     }
     if (stage.empty()) {
@@ -1012,6 +1100,21 @@ bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string&
         cairo_set_line_width(cr, kRim - 4);
         cairo_stroke(cr);
         roundedRect(cr, kRim, kRim, w - 2 * kRim, h - 2 * kRim, 8);
+    }
+    if (railed) {
+        Saved saved(cr);
+        roundedRect(cr, 4, 4, w - 8, h - 8, 12);
+        cairo_clip(cr);
+        cairo_rectangle(cr, 0, rail, w, h - rail);
+        setColour(cr, {0.57, 0.45, 0.34});
+        cairo_fill(cr);
+        cairo_rectangle(cr, 0, rail, w, 10);
+        setColour(cr, {0.40, 0.08, 0.08});
+        cairo_fill(cr);
+        cairo_rectangle(cr, 0, rail + 10, w, 3);
+        setColour(cr, gold.darker(0.15));
+        cairo_fill(cr);
+        roundedRect(cr, 4, 4, w - 8, h - 8, 12);
     }
     setColour(cr, chosen ? gold : palette::slate);
     cairo_set_line_width(cr, chosen ? 3 : 1.5);
@@ -1060,6 +1163,7 @@ const std::map<std::string, Painter>& painters() {
         {"portrait", portraitFrame},     {"card", card},
         {"tile", plain<tile>()},         {"cardback", plain<cardBack>()},
         {"figure", plain<figure>()},     {"wheel", plain<wheel>()},
+        {"phone", plain<phone>()},
     };
     return kPainters;
 }

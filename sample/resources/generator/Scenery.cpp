@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 #include "Painters.h"
 #include "Random.h"
@@ -140,18 +141,18 @@ void building(cairo_t* cr, const Theme& theme, double x, double base, double wid
         setColour(cr, ink);
         cairo_set_line_width(cr, 1.5);
         cairo_stroke(cr);
-        // Posts and lattice windows.
+        // Posts and lattice windows, as faint as the wall of a building drawn faint behind a screen's cards.
         const int bays = std::max(2, static_cast<int>(w / 40));
         for (int b = 0; b <= bays; ++b) {
             const double px = left + w * 0.08 + w * 0.84 * b / bays;
             cairo_rectangle(cr, px - 2, bottom - wallHeight, 4, wallHeight);
-            setColour(cr, palette::vermilion.darker(0.3));
+            setColour(cr, palette::vermilion.darker(0.3).alpha(theme.wall.a));
             cairo_fill(cr);
             if (b < bays) {
                 const double wx = px + 6;
                 const double ww = w * 0.84 / bays - 12;
                 cairo_rectangle(cr, wx, bottom - wallHeight * 0.78, ww, wallHeight * 0.45);
-                setColour(cr, theme.night ? Colour{0.98, 0.78, 0.40} : palette::wood.darker(0.2));
+                setColour(cr, (theme.night ? Colour{0.98, 0.78, 0.40} : palette::wood.darker(0.2)).alpha(theme.wall.a));
                 cairo_fill(cr);
             }
         }
@@ -202,7 +203,8 @@ void wrapped(double x, double reach, double period, Draw draw) {
     if (x + reach > period) draw(x - period);
 }
 
-void farLayer(Canvas& c, const Theme& theme, Random& random) {
+/// "bare" leaves out the sun and the pagoda, for a board whose cards stand over the whole picture.
+void farLayer(Canvas& c, const Theme& theme, Random& random, bool bare = false) {
     cairo_t* cr = c.cr();
     const double w = c.width();
     const double h = c.height();
@@ -211,9 +213,11 @@ void farLayer(Canvas& c, const Theme& theme, Random& random) {
     cairo_new_path(cr);
     // Sun or moon.
     const double sx = random.range(150, w - 150);
-    cairo_arc(cr, sx, h * 0.28, theme.night ? 26 : 34, 0, 2 * M_PI);
-    setColour(cr, theme.night ? Colour{0.96, 0.94, 0.82} : Colour{0.98, 0.80, 0.55, 0.9});
-    cairo_fill(cr);
+    if (!bare) {
+        cairo_arc(cr, sx, h * 0.28, theme.night ? 26 : 34, 0, 2 * M_PI);
+        setColour(cr, theme.night ? Colour{0.96, 0.94, 0.82} : Colour{0.98, 0.80, 0.55, 0.9});
+        cairo_fill(cr);
+    }
     for (int layer = 0; layer < 3; ++layer) {
         const Ridge ridge(random, w, 34 - layer * 6);
         const double base = h * (0.55 + layer * 0.14);
@@ -234,12 +238,13 @@ void farLayer(Canvas& c, const Theme& theme, Random& random) {
     }
     // A far pagoda on the middle ridge.
     const double px = random.range(80, w - 80);
-    wrapped(px, 30, w, [&](double x) {
-        Theme faint = theme;
-        faint.wall = theme.far.mix(theme.near, 0.5);
-        faint.roof = theme.near.darker(0.2);
-        building(cr, faint, x - 18, h * 0.75, 36, 90, 4);
-    });
+    if (!bare)
+        wrapped(px, 30, w, [&](double x) {
+            Theme faint = theme;
+            faint.wall = theme.far.mix(theme.near, 0.5);
+            faint.roof = theme.near.darker(0.2);
+            building(cr, faint, x - 18, h * 0.75, 36, 90, 4);
+        });
     if (theme.night) {
         for (int i = 0; i < 60; ++i) {
             cairo_rectangle(cr, random.range(0, w), random.range(0, h * 0.45), 1.5, 1.5);
@@ -880,17 +885,25 @@ void roadPicture(cairo_t* cr, double w, double h) {
         setColour(cr, palette::wood.darker(0.3));
         cairo_fill(cr);
     }
-    setColour(cr, palette::parchment.alpha(0.6));
+    // Dark ruts mark the lanes, so that the light names written over the road stay clear of them.
+    setColour(cr, palette::wood.darker(0.3).alpha(0.7));
     for (double x = 0; x < w; x += 128) {
         for (const double lane : {0.52, 0.66, 0.8}) {
             cairo_rectangle(cr, x + 20, h * lane, 60, 5);
             cairo_fill(cr);
         }
     }
-    setColour(cr, palette::jade.darker(0.35).alpha(0.7));
+    // A shrub on the verge every stretch.
     for (double x = 0; x < w; x += 128) {
-        cairo_arc(cr, x + 64, top * 0.5, 14, 0, 2 * M_PI);
-        cairo_fill(cr);
+        for (const auto& [dx, dy, r] :
+             {std::tuple{-12.0, 4.0, 10.0}, std::tuple{12.0, 4.0, 10.0}, std::tuple{0.0, -4.0, 13.0}}) {
+            cairo_arc(cr, x + 64 + dx, top * 0.5 + dy, r, 0, 2 * M_PI);
+            setColour(cr, palette::jade.darker(0.35));
+            cairo_fill_preserve(cr);
+            setColour(cr, ink.alpha(0.6));
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+        }
     }
 }
 
@@ -950,7 +963,7 @@ bool paintLandscape(Canvas& c, const Picture& p, std::string& error) {
     Random random(p.name + p.word(1));
     const std::string part = p.word(0);
     if (part == "far") {
-        farLayer(c, theme, random);
+        farLayer(c, theme, random, p.word(2) == "bare");
     } else if (part == "middle") {
         middleLayer(c, theme, random);
     } else if (part == "ground") {
@@ -1144,24 +1157,27 @@ bool paintEffect(Canvas& c, const Effect& effect, int index, std::string& error)
             }
         }
     } else if (kind == "cart") {
-        // A convoy on the road: a horse at a run before a covered wagon in the effect's tone, its wheels turning.
+        // A convoy on the road: a horse at a run before a covered wagon in the effect's tone, its wheels turning. It
+        // stands at the foot of a frame taller than it, whose top stays clear for the name written there.
         const Colour tone = effect.words.empty() ? palette::wood : toneNamed(effect.words[0], palette::wood);
+        const double ch = std::min(h, w * 0.6);
+        const double top = h - ch;
         Look horse;
         horse.values["coat"] = "wood";
         {
             Saved saved(cr);
             cairo_translate(cr, w * 0.6, h - 4);
-            cairo_scale(cr, h / 150, h / 150);
+            cairo_scale(cr, ch / 150, ch / 150);
             drawMount(cr, horse, t, true);
         }
-        const double wheel = h * 0.16;
-        roundedRect(cr, w * 0.04, h * 0.28, w * 0.5, h * 0.42, 10);
-        fillVertical(cr, h * 0.28, h * 0.7, tone.lighter(0.2), tone.darker(0.25));
+        const double wheel = ch * 0.16;
+        roundedRect(cr, w * 0.04, top + ch * 0.28, w * 0.5, ch * 0.42, 10);
+        fillVertical(cr, top + ch * 0.28, top + ch * 0.7, tone.lighter(0.2), tone.darker(0.25));
         setColour(cr, ink);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        cairo_move_to(cr, w * 0.54, h * 0.62);
-        cairo_line_to(cr, w * 0.66, h * 0.55);
+        cairo_move_to(cr, w * 0.54, top + ch * 0.62);
+        cairo_line_to(cr, w * 0.66, top + ch * 0.55);
         cairo_stroke(cr);
         for (const double cx : {w * 0.14, w * 0.44}) {
             const double cy = h - wheel - 3;
