@@ -92,9 +92,9 @@ constexpr Unjudged kUnjudged[] = {
      "pop-up paper that some thirty-five screens share, and the frame's veil comes that dark only over a near-black "
      "patch of that paper (below 0.05), which the tower's floors tab, the VIP page, the lottery and the inn would "
      "show behind their black lines at that spot"},
-    {"20-gate-recruits", "River Sword", kGradeOnRecruitPlate},
-    {"20-gate-recruits", "Thunder Palm", kGradeOnRecruitPlate},
-    {"20-gate-recruits", "Cloud Saber", kGradeOnRecruitPlate},
+    {"20-gate-recruits", "Sea Edge", kGradeOnRecruitPlate},
+    {"20-gate-recruits", "Thunder", kGradeOnRecruitPlate},
+    {"20-gate-recruits", "Cloud Fan", kGradeOnRecruitPlate},
     {"22-tower-shop", "Wolf Howl", kGradeColours},
     {"33-profile", "Lv12",
      "cyan (0, 211, 255) needs a ground below luminance 0.15; only the profile's grid frame over the pop-up paper that "

@@ -86,9 +86,9 @@ TEST(PackPictures, NothingStandsBehindTheMountDetail) {
     EXPECT_LT(edges, 300) << "the stable's lines show through the mount detail";
 }
 
-/// Whether the middle of a picture holds nothing to see: hardly a pixel there differs from its neighbours.
-bool blankInside(const engine::Image& image) {
-    const int x0 = image.width / 4, x1 = image.width - x0, y0 = image.height / 4, y1 = image.height - y0;
+/// Whether a box of a picture, from `x0`, `y0` to `x1`, `y1` (y downward), holds nothing to see: hardly a pixel
+/// there differs from its neighbours.
+bool blankIn(const engine::Image& image, int x0, int y0, int x1, int y1) {
     int edges = 0;
     for (int y = y0; y + 1 < y1; ++y) {
         for (int x = x0; x + 1 < x1; ++x) {
@@ -98,6 +98,12 @@ bool blankInside(const engine::Image& image) {
         }
     }
     return edges * 100 < (x1 - x0) * (y1 - y0);
+}
+
+/// Whether the middle of a picture holds nothing to see.
+bool blankInside(const engine::Image& image) {
+    const int x0 = image.width / 4, y0 = image.height / 4;
+    return blankIn(image, x0, y0, image.width - x0, image.height - y0);
 }
 
 /// The share of a picture's pixels in the skin tone of the pack's figures.
@@ -134,6 +140,14 @@ TEST(PackPictures, PeopleAndSignsThatScreensShowAreDrawnNotLeftBlank) {
         if (person) {
             EXPECT_GT(skinShare(*image), 0.005) << name << " is no figure of the pack";
         }
+    }
+    // The shop's three stalls show what they sell in the dark windows under their names (x 124 to 366, 414 to 656
+    // and 704 to 946; y 150 to 328 from the top), below where a purchase's lines rise.
+    const auto shop = picture("ui/shop_bg.jpg");
+    ASSERT_TRUE(shop);
+    for (const int left : {124, 414, 704}) {
+        EXPECT_FALSE(blankIn(*shop, left + 20, 250, left + 222, 325))
+            << "the shop's stall at x " << left << " is empty";
     }
 }
 
@@ -236,12 +250,12 @@ TEST(PackPictures, FramesLeaveTheRoomThatScreensLayOnThem) {
         }
         EXPECT_EQ(outside, 0) << name << " runs past the book it stands on";
     }
-    // The online-reward button: its orange countdown stands ten pixels above the button's foot and right of its
-    // centre, running past the disc to the picture's right edge; nothing but an even, opaque, dark plate may lie
-    // under it there, or the sky behind the button shows through beside the digits.
-    {
-        const auto image = picture("btn_zxjl_normal.png");
-        ASSERT_TRUE(image);
+    // The online-reward and level-gift buttons: the countdown and the gift's level stand a few pixels above the
+    // button's foot, from a little left of its centre to the picture's right edge, past the disc; nothing but an
+    // even, opaque, dark plate may lie under them there, or the sky and the emblem behind show beside the digits.
+    for (const char* name : {"btn_zxjl_normal.png", "btn_hd32_normal.png"}) {
+        const auto image = picture(name);
+        ASSERT_TRUE(image) << name;
         int darkest = 255, lightest = 0, clear = 0;
         for (int y = image->height - 18; y < image->height - 4; ++y) {
             for (int x = image->width / 4; x < image->width - 4; ++x) {
@@ -250,9 +264,56 @@ TEST(PackPictures, FramesLeaveTheRoomThatScreensLayOnThem) {
                 clear += at(*image, x, y)[3] < 255;
             }
         }
-        EXPECT_LT(lightest - darkest, 40) << "btn_zxjl_normal.png draws under its countdown";
-        EXPECT_LT(lightest, 60) << "btn_zxjl_normal.png is too light under its orange countdown";
-        EXPECT_EQ(clear, 0) << "btn_zxjl_normal.png lets the sky show under its countdown";
+        EXPECT_LT(lightest - darkest, 40) << name << " draws under its label";
+        EXPECT_LT(lightest, 60) << name << " is too light under its label";
+        EXPECT_EQ(clear, 0) << name << " lets what lies behind show under its label";
+    }
+}
+
+namespace {
+
+/// How many drawn pixels of a picture, its lower left corner at `left`, `bottom` on the screen (y upward), lie
+/// outside the box from `x0`, `y0` to `x1`, `y1`.
+int drawnOutside(const engine::Image& image, double left, double bottom, double x0, double y0, double x1, double y1) {
+    int outside = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const double sx = left + x + 0.5, sy = bottom + (image.height - 1 - y) + 0.5;
+            outside += at(image, x, y)[3] > 0 && (sx < x0 || sx > x1 || sy < y0 || sy > y1);
+        }
+    }
+    return outside;
+}
+
+}  // namespace
+
+TEST(PackPictures, PicturesBehindAndInsideButtonsKeepToThem) {
+    // The town's main button, centred at (971, 53), turns inside the square frame laid over it at (930, 7) at 1.1:
+    // the disc must keep within the frame, or its rim stands out past the frame's sides.
+    {
+        const auto button = picture("UI_main_btn.png");
+        const auto frame = picture("lightsharp.png");
+        ASSERT_TRUE(button && frame);
+        const double side = frame->width * 1.1;
+        EXPECT_EQ(
+            drawnOutside(*button, 971 - button->width / 2.0, 53 - button->height / 2.0, 930, 7, 930 + side, 7 + side),
+            0)
+            << "UI_main_btn.png stands out of its frame";
+    }
+    // The arena's tournament plate lies at (903, 77) behind its look button at (900, 80): it can only show past the
+    // button's right and lower edges, where it may read as the button's shadow, three pixels deep, and no more.
+    {
+        const auto plate = picture("huashan_bg.png");
+        const auto button = picture("btn_look_normal.png");
+        ASSERT_TRUE(plate && button);
+        EXPECT_EQ(drawnOutside(*plate, 903, 77, 900, 77, 900 + button->width + 3, 80 + button->height), 0)
+            << "huashan_bg.png stands off the tournament's look button";
+    }
+    // A duel's skill plate at (19, 132) carries the skill's name, 25 points high from y 162.
+    {
+        const auto plate = picture("PK_gas_bg.png");
+        ASSERT_TRUE(plate);
+        EXPECT_GE(132 + plate->height, 162 + 25) << "the skill's name stands above PK_gas_bg.png";
     }
 }
 
@@ -277,5 +338,48 @@ TEST(PackPictures, TheGoldTabCarriesTheGiftNoticeThatRisesOverIt) {
             }
         }
         EXPECT_LT(dark, inside / 4) << name << ": " << dark << " of " << inside << " pixels too dark for the notice";
+    }
+}
+
+namespace {
+
+/// The spread of luminance over a picture's band from `from` to `to` pixels in from its edges, its rounded corners
+/// left out: a rim drawn whole is of one tone, and a figure running over it is not.
+int rimSpread(const engine::Image& image, int from, int to, int corner) {
+    int darkest = 255, lightest = 0;
+    const auto take = [&](int x, int y) {
+        darkest = std::min(darkest, luminance(at(image, x, y)));
+        lightest = std::max(lightest, luminance(at(image, x, y)));
+    };
+    for (int d = from; d < to; ++d) {
+        for (int x = corner; x < image.width - corner; ++x) {
+            take(x, d);
+            take(x, image.height - 1 - d);
+        }
+        for (int y = corner; y < image.height - corner; ++y) {
+            take(d, y);
+            take(image.width - 1 - d, y);
+        }
+    }
+    return lightest - darkest;
+}
+
+}  // namespace
+
+TEST(PackPictures, FiguresKeepInsideTheRimsOfTheirCards) {
+    // The framed bust beside the tips, the dialogs and the top-up pages, with its wooden rim; the chosen role's card
+    // with its dark one, over which a raised blade once ran.
+    const struct {
+        const char* name;
+        int from, to;
+    } framed[] = {
+        {"npc_bg.png", 2, 5},
+        {"CR_npc_s_1.png", 6, 12},
+        {"CR_npc_s_3.png", 6, 12},
+    };
+    for (const auto& [name, from, to] : framed) {
+        const auto image = picture(name);
+        ASSERT_TRUE(image) << name;
+        EXPECT_LT(rimSpread(*image, from, to, 18), 40) << name << " has a figure over its rim";
     }
 }

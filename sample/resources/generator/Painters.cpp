@@ -1000,10 +1000,12 @@ bool portraitFrame(Canvas& c, const Picture& p, const PaintContext& context, std
         fillVertical(cr, 0, H(c), parchment, palette::parchmentDeep);
     }
     {
+        // The bust keeps inside the rim, so that the robe ends at the frame rather than running over it.
         Saved saved(cr);
-        cairo_clip_preserve(cr);
+        cairo_clip(cr);
         bust(cr, costume, W(c), H(c), H(c) / 62, aside ? 0.8 : 0.5);
     }
+    roundedRect(cr, 3, 3, W(c) - 6, H(c) - 6, 10);
     setColour(cr, palette::wood);
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
@@ -1065,22 +1067,39 @@ bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string&
     } else {
         fillVertical(cr, 0, h, costume.robe.darker(0.35), ink);
     }
+    // A role card has a dark rim, and its figure keeps inside it, so that a raised hand or a blade never crosses it.
+    constexpr double kRim = 14;
     // "rail=N": a balustrade from N pixels below the top to the foot, a plain ground of the stage's own tone for the
     // lines written across the lower card; the figure stands behind it, seen to the chest.
     const double rail = std::atof(look.get("rail", "0").c_str());
     const bool railed = rail > valance && rail < h;
     {
         Saved saved(cr);
-        cairo_clip_preserve(cr);
-        double unit = stage.empty() ? (chosen ? 2.55 : 2.45) : 2.2;
+        if (stage.empty()) {
+            cairo_new_path(cr);
+            roundedRect(cr, kRim, kRim, w - 2 * kRim, h - 2 * kRim, 8);
+            cairo_clip(cr);
+        } else {
+            cairo_clip_preserve(cr);
+        }
+        double unit = stage.empty() ? (chosen ? 2.4 : 2.45) : 2.2;
         double foot = h - 10;
         if (railed) {  // a standing figure is about 144 units high; the rail crosses it 60 units below its head's top
             const double top = valance + (rail - valance) * 0.38;
             unit = (rail - top) / 60;
             foot = top + 144 * unit;
         }
-        cairo_translate(cr, w / 2 - (chosen ? 0 : 8), foot);
+        // The chosen figure stands left of the middle, so that its blade stays on the card.
+        cairo_translate(cr, w / 2 - (chosen ? (stage.empty() ? 30 : 0) : 8), foot);
         drawFigure(cr, costume, chosen ? Motion::Fight : Motion::Stand, 0.2, unit);
+    }
+    if (stage.empty()) {
+        cairo_new_path(cr);
+        roundedRect(cr, (4 + kRim) / 2, (4 + kRim) / 2, w - 4 - kRim, h - 4 - kRim, 10);
+        setColour(cr, ink);
+        cairo_set_line_width(cr, kRim - 4);
+        cairo_stroke(cr);
+        roundedRect(cr, kRim, kRim, w - 2 * kRim, h - 2 * kRim, 8);
     }
     if (railed) {
         Saved saved(cr);
@@ -1098,7 +1117,7 @@ bool card(Canvas& c, const Picture& p, const PaintContext& context, std::string&
         roundedRect(cr, 4, 4, w - 8, h - 8, 12);
     }
     setColour(cr, chosen ? gold : palette::slate);
-    cairo_set_line_width(cr, chosen ? 5 : 3);
+    cairo_set_line_width(cr, chosen ? 3 : 1.5);
     cairo_stroke(cr);
     const std::string caption =
         look.values.empty() ? p.text().substr(std::min(p.text().size(), p.word(0).size() + 1)) : std::string();
@@ -1209,6 +1228,19 @@ void paintStanding(Canvas& canvas, const Costume& costume) {
     setColour(cr, gold.alpha(0.9));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
+    // Its two rollers, so that it hangs as a scroll and never reads as an empty box under a short name.
+    for (const double y : {2.0, 195.0}) {
+        roundedRect(cr, 134, y, 34, 7, 3.5);
+        fillVertical(cr, y, y + 7, palette::wood.lighter(0.25), palette::wood.darker(0.3));
+        setColour(cr, ink);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        for (const double x : {134.0, 168.0}) {
+            cairo_arc(cr, x, y + 3.5, 2, 0, 2 * M_PI);
+            setColour(cr, gold);
+            cairo_fill(cr);
+        }
+    }
     {
         Saved saved(cr);
         cairo_translate(cr, 68, H(canvas) - 8);

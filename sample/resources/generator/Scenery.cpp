@@ -672,10 +672,97 @@ void parchmentPicture(cairo_t* cr, double w, double h, const std::string& seed, 
     cairo_stroke(cr);
 }
 
+/// One ingot of silver, its foot at the origin, two units across.
+void silverIngot(cairo_t* cr) {
+    // The boat of the ingot: raised ends and a round belly.
+    cairo_move_to(cr, -1, -0.75);
+    cairo_curve_to(cr, -0.7, -0.45, 0.7, -0.45, 1, -0.75);
+    cairo_curve_to(cr, 0.9, -0.1, 0.5, 0, 0, 0);
+    cairo_curve_to(cr, -0.5, 0, -0.9, -0.1, -1, -0.75);
+    cairo_close_path(cr);
+    fillVertical(cr, -0.8, 0, palette::white.mix(palette::slate, 0.15), palette::slate.lighter(0.15));
+    setColour(cr, palette::ink);
+    cairo_set_line_width(cr, 0.06);
+    cairo_stroke(cr);
+    // The dome in its middle.
+    cairo_arc(cr, 0, -0.5, 0.38, M_PI, 2 * M_PI);
+    cairo_close_path(cr);
+    fillVertical(cr, -0.88, -0.5, palette::white, palette::white.mix(palette::slate, 0.35));
+    setColour(cr, palette::ink);
+    cairo_stroke(cr);
+}
+
+/// A stack of silver ingots, three on two, their feet on `base`, `size` across each.
+void silverIngots(cairo_t* cr, double cx, double base, double size) {
+    const struct { double dx, dy; } kPlaces[] = {{-0.55, -0.62}, {0.55, -0.62}, {-1.1, 0}, {0, 0}, {1.1, 0}};
+    for (const auto& place : kPlaces) {
+        Saved saved(cr);
+        cairo_translate(cr, cx + place.dx * size, base + place.dy * size);
+        cairo_scale(cr, size / 2, size / 2);
+        silverIngot(cr);
+    }
+}
+
+/// A bronze lamp whose flame is the soul that the stall sells.
+void soulLamp(cairo_t* cr, double cx, double base, double size) {
+    Saved saved(cr);
+    cairo_translate(cr, cx, base);
+    cairo_scale(cr, size / 2, size / 2);
+    cairo_arc(cr, 0, -1.05, 0.75, 0, 2 * M_PI);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(0, -1.05, 0, 0, -1.05, 0.75);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 0.55, 0.75, 1, 0.45);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 0.55, 0.75, 1, 0);
+    cairo_set_source(cr, glow);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+    cairo_move_to(cr, -0.9, -0.42);
+    cairo_curve_to(cr, -0.8, 0.05, 0.8, 0.05, 0.9, -0.42);
+    cairo_close_path(cr);
+    fillVertical(cr, -0.42, 0, gold.lighter(0.1), palette::wood);
+    setColour(cr, palette::ink);
+    cairo_set_line_width(cr, 0.06);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 0, -1.75);
+    cairo_curve_to(cr, 0.5, -1.1, 0.45, -0.5, 0, -0.45);
+    cairo_curve_to(cr, -0.45, -0.5, -0.5, -1.1, 0, -1.75);
+    fillVertical(cr, -1.75, -0.45, palette::white.mix(palette::sky, 0.3), palette::sky.lighter(0.25));
+    cairo_new_path(cr);
+}
+
+/// A bowl of broth with its steam, for stamina.
+void brothBowl(cairo_t* cr, double cx, double base, double size) {
+    Saved saved(cr);
+    cairo_translate(cr, cx, base);
+    cairo_scale(cr, size / 2, size / 2);
+    cairo_move_to(cr, -1, -0.62);
+    cairo_curve_to(cr, -0.9, 0.02, 0.9, 0.02, 1, -0.62);
+    cairo_close_path(cr);
+    fillVertical(cr, -0.62, 0, palette::vermilion.lighter(0.2), palette::vermilion.darker(0.3));
+    setColour(cr, palette::ink);
+    cairo_set_line_width(cr, 0.05);
+    cairo_stroke(cr);
+    {
+        Saved flat(cr);
+        cairo_translate(cr, 0, -0.62);
+        cairo_scale(cr, 1, 0.16);
+        cairo_arc(cr, 0, 0, 0.97, 0, 2 * M_PI);
+    }
+    setColour(cr, gold.lighter(0.35));
+    cairo_fill(cr);
+    for (const double dx : {-0.4, 0.0, 0.4}) {
+        cairo_move_to(cr, dx, -0.85);
+        cairo_curve_to(cr, dx + 0.22, -1.0, dx - 0.22, -1.15, dx, -1.3);
+    }
+    setColour(cr, palette::white.alpha(0.6));
+    cairo_set_line_width(cr, 0.07);
+    cairo_stroke(cr);
+}
+
 /// Parchment with three stalls side by side, each with a dark board at the top for its name.
 void shopPicture(cairo_t* cr, double w, double h, const std::string& seed) {
     parchmentPicture(cr, w, h, seed);
     const double unit = w / 1024;
+    int stall = 0;
     for (const double left : {120.0, 410.0, 700.0}) {
         const double x = left * unit;
         const double width = 250 * unit;
@@ -696,6 +783,91 @@ void shopPicture(cairo_t* cr, double w, double h, const std::string& seed) {
         setColour(cr, palette::gold.darker(0.2));
         cairo_set_line_width(cr, 2 * unit);
         cairo_stroke(cr);
+        // The goods themselves, low in the window, below where those lines stand.
+        const double centre = x + width / 2;
+        const double foot = h * 0.57 - 10 * unit;
+        switch (stall++) {
+            case 0: silverIngots(cr, centre, foot, 56 * unit); break;
+            case 1: soulLamp(cr, centre, foot, 72 * unit); break;
+            default: brothBowl(cr, centre, foot, 96 * unit); break;
+        }
+    }
+}
+
+/// The ground of a battle's result, drawn to be stretched over the whole screen by 1.28: a dark board with a tray
+/// under the reward lines, which the screen writes in white from the tray's top left (two rows of three, growing
+/// upward) and the items below them (growing downward), headed "Rewards" and "Items", and a medallion of crossed
+/// swords at the right above the result's word.
+void resultPicture(cairo_t* cr, double w, double h) {
+    const double u = w / 800;
+    roundedRect(cr, 2 * u, 2 * u, w - 4 * u, h - 4 * u, 9 * u);
+    setColour(cr, ink.mix(palette::wood, 0.18));
+    cairo_fill_preserve(cr);
+    setColour(cr, gold.darker(0.2));
+    cairo_set_line_width(cr, 3 * u);
+    cairo_stroke(cr);
+    roundedRect(cr, 7 * u, 7 * u, w - 14 * u, h - 14 * u, 5 * u);
+    setColour(cr, gold.alpha(0.7));
+    cairo_set_line_width(cr, 1.2 * u);
+    cairo_stroke(cr);
+
+    // The tray, from above the second row of lines to below the third item.
+    roundedRect(cr, 150 * u, 60 * u, 400 * u, 215 * u, 8 * u);
+    setColour(cr, ink.alpha(0.55));
+    cairo_fill_preserve(cr);
+    setColour(cr, gold.darker(0.3).alpha(0.8));
+    cairo_set_line_width(cr, 1.5 * u);
+    cairo_stroke(cr);
+    TextStyle heading;
+    heading.size = 22 * u;
+    heading.fill = gold.lighter(0.2);
+    drawText(cr, "Rewards", heading, 350 * u, 42 * u, 300 * u, 26 * u);
+    // The items' heading sits on a rule between the lines' first row and the first item.
+    cairo_move_to(cr, 165 * u, 159 * u);
+    cairo_line_to(cr, 535 * u, 159 * u);
+    setColour(cr, gold.darker(0.3).alpha(0.8));
+    cairo_set_line_width(cr, 1 * u);
+    cairo_stroke(cr);
+    heading.size = 16 * u;
+    const double label = 60 * u;
+    roundedRect(cr, 350 * u - label / 2, 150 * u, label, 18 * u, 6 * u);
+    setColour(cr, ink.mix(palette::wood, 0.18));
+    cairo_fill(cr);
+    drawText(cr, "Items", heading, 350 * u, 159 * u, label, 16 * u);
+
+    // The medallion.
+    const double cx = 640 * u;
+    const double cy = 140 * u;
+    const double r = 70 * u;
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    setColour(cr, palette::wood.darker(0.35));
+    cairo_fill_preserve(cr);
+    setColour(cr, gold.alpha(0.75));
+    cairo_set_line_width(cr, 3 * u);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, r - 8 * u, 0, 2 * M_PI);
+    setColour(cr, gold.alpha(0.4));
+    cairo_set_line_width(cr, 1.2 * u);
+    cairo_stroke(cr);
+    for (const double side : {-1.0, 1.0}) {
+        Saved saved(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_rotate(cr, side * M_PI / 4);
+        // A blade with its guard and grip.
+        cairo_move_to(cr, -4 * u, 30 * u);
+        cairo_line_to(cr, -4 * u, -40 * u);
+        cairo_line_to(cr, 0, -50 * u);
+        cairo_line_to(cr, 4 * u, -40 * u);
+        cairo_line_to(cr, 4 * u, 30 * u);
+        cairo_close_path(cr);
+        fillVertical(cr, -50 * u, 30 * u, palette::white.mix(palette::slate, 0.2), palette::slate);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, -13 * u, 28 * u, 26 * u, 5 * u);
+        setColour(cr, gold);
+        cairo_fill(cr);
+        cairo_rectangle(cr, -3 * u, 33 * u, 6 * u, 16 * u);
+        setColour(cr, palette::vermilion.darker(0.2));
+        cairo_fill(cr);
     }
 }
 
@@ -765,6 +937,8 @@ bool paintScenery(Canvas& c, const Picture& p, std::string& error) {
         parchmentPicture(cr, w, h, p.name, style == "paper");
     } else if (style == "shop") {
         shopPicture(cr, w, h, p.name);
+    } else if (style == "result") {
+        resultPicture(cr, w, h);
     } else if (style == "road") {
         roadPicture(cr, w, h);
     } else if (style == "hall" || style == "stable") {
