@@ -250,6 +250,21 @@ TEST(PackPictures, FramesLeaveTheRoomThatScreensLayOnThem) {
         }
         EXPECT_EQ(outside, 0) << name << " runs past the book it stands on";
     }
+    // The info bar stands against the screen's left edge, drawn at 1.03, and its level is centred 16 pixels in, so a
+    // level of two or three figures is written from the very first columns: there the bar is its plain dark ground,
+    // with no rim or knot under the digits.
+    {
+        const auto image = picture("mini_info_bg.png");
+        ASSERT_TRUE(image);
+        int darkest = 255, lightest = 0;
+        for (int y = 9; y < 30; ++y) {
+            for (int x = 0; x < 31; ++x) {
+                darkest = std::min(darkest, luminance(at(*image, x, y)));
+                lightest = std::max(lightest, luminance(at(*image, x, y)));
+            }
+        }
+        EXPECT_LT(lightest - darkest, 24) << "mini_info_bg.png draws its rim under the player's level";
+    }
     // The online-reward and level-gift buttons: the countdown and the gift's level stand a few pixels above the
     // button's foot, from a little left of its centre to the picture's right edge, past the disc; nothing but an
     // even, opaque, dark plate may lie under them there, or the sky and the emblem behind show beside the digits.

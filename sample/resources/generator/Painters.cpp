@@ -159,7 +159,7 @@ enum class PanelShade { Dark, Mid, Light };
 
 /// A nine-slice friendly panel: plain centre, border and corner ornaments within 18 pixels of the edge.
 void panelBody(cairo_t* cr, double w, double h, PanelShade shade, Colour tone, bool openRight, std::string_view seed,
-               bool openBottom = false, bool slim = false) {
+               bool openBottom = false, bool slim = false, bool openLeft = false) {
     // Opaque on every face: a panel over the town must hide the roofs and names behind it.
     const bool dark = shade != PanelShade::Light;
     const Colour fill = shade == PanelShade::Dark  ? ink.mix(tone, 0.18)
@@ -168,7 +168,8 @@ void panelBody(cairo_t* cr, double w, double h, PanelShade shade, Colour tone, b
     const double right = openRight ? w + 8 : w - 2;
     // An open side runs on past the picture's edge, for a bar that stands against the edge of the screen.
     const double bottom = openBottom ? h + 8 : h - 2;
-    roundedRect(cr, 2, 2, right - 2, bottom - 2, 9);
+    const double left = openLeft ? -8 : 2;
+    roundedRect(cr, left, 2, right - left, bottom - 2, 9);
     setColour(cr, fill);
     cairo_fill_preserve(cr);
     setColour(cr, dark ? gold.darker(0.2) : palette::wood);
@@ -177,7 +178,8 @@ void panelBody(cairo_t* cr, double w, double h, PanelShade shade, Colour tone, b
     // A slim panel keeps its inner line close to the rim and has no knots, for a strip that is written on from a few
     // pixels inside its edge.
     const double inset = slim ? 5 : 7;
-    roundedRect(cr, inset, inset, right - 2 * inset + 2, bottom - 2 * inset + 2, 5);
+    const double innerLeft = openLeft ? left : inset;
+    roundedRect(cr, innerLeft, inset, right - inset + 2 - innerLeft, bottom - 2 * inset + 2, 5);
     setColour(cr, (dark ? gold : palette::wood).alpha(0.7));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
@@ -191,7 +193,8 @@ void panelBody(cairo_t* cr, double w, double h, PanelShade shade, Colour tone, b
     // Corner knots.
     const double corners[][2] = {{11, 11}, {w - 11, 11}, {11, h - 11}, {w - 11, h - 11}};
     for (const auto& corner : corners) {
-        if ((openRight && corner[0] > w / 2) || (openBottom && corner[1] > h / 2)) continue;
+        if ((openRight && corner[0] > w / 2) || (openLeft && corner[0] < w / 2) || (openBottom && corner[1] > h / 2))
+            continue;
         cairo_rectangle(cr, corner[0] - 3, corner[1] - 3, 6, 6);
         setColour(cr, dark ? gold : palette::vermilion);
         cairo_fill(cr);
@@ -220,7 +223,8 @@ bool panel(Canvas& c, const Picture& p, std::string&) {
                              : words.at(0) == "mid" ? PanelShade::Mid
                                                     : PanelShade::Dark;
     const auto has = [&](std::string_view word) { return std::ranges::find(words.rest, word) != words.rest.end(); };
-    panelBody(c.cr(), W(c), H(c), shade, words.tone, words.at(1) == "half", p.name, has("foot"), has("slim"));
+    panelBody(c.cr(), W(c), H(c), shade, words.tone, words.at(1) == "half", p.name, has("foot"), has("slim"),
+              has("flush"));
     lacquerPatches(c.cr(), words);
     return true;
 }
