@@ -2,6 +2,7 @@
 // a story that a new player can follow, a tutorial that never leaves the input held, and towns whose portals
 // lead everywhere.
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
@@ -420,3 +421,14 @@ TEST(PackTowns, AutoWalkReachesEveryAreaThroughItsPortals) {
 }
 
 }  // namespace
+
+TEST(PackTables, EveryMountKindHasAWordUnderItsName) {
+    // The power overview writes a mount's "tag" on a line of its own under its name: a word, not a bare figure.
+    const auto mounts = load("car");
+    ASSERT_FALSE(mounts.ids().empty());
+    for (const auto id : mounts.ids()) {
+        const std::string tag(mounts.find(id).text("tag"));
+        EXPECT_TRUE(std::ranges::any_of(tag, [](unsigned char c) { return std::isalpha(c) != 0; }))
+            << "mount " << id << " has the tag \"" << tag << '"';
+    }
+}
